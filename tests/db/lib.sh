@@ -1,0 +1,30 @@
+# Shared helpers of the database tests. Each test is a bash script run by CTest against the private
+# test server that scripts/test started (FARVESTA_DB_DIR, FARVESTA_DB_PORT in the environment).
+set -euo pipefail
+: "${FARVESTA_DB_DIR:?test server folder not set}"
+: "${FARVESTA_DB_PORT:?test server port not set}"
+
+DB=farmasi_karvelo
+fails=0
+passes=0
+
+# As the application account over TCP, exactly as the client connects. Prints tab-separated rows.
+app_sql() { mariadb --no-defaults -h127.0.0.1 -P"$FARVESTA_DB_PORT" -ufarmasi_app -p'!Kubiret5846$' -N -B "$DB" -e "$1"; }
+# As root over the socket, for checks the application account may not make.
+root_sql() { mariadb --no-defaults --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot -N -B "$DB" -e "$1"; }
+
+ok() { passes=$((passes + 1)); echo "ok: $1"; }
+bad() { fails=$((fails + 1)); echo "FAIL: $1" >&2; }
+
+# check NAME EXPECTED ACTUAL
+check() { if [ "$2" == "$3" ]; then ok "$1"; else bad "$1: expected [$2] got [$3]"; fi; }
+
+# expect_error NAME SQL PATTERN: the statement as the application account fails with a message matching PATTERN
+expect_error() {
+  local out
+  if out=$(app_sql "$2" 2>&1); then bad "$1: succeeded, expected an error matching [$3]"; return; fi
+  if grep -qE -- "$3" <<<"$out"; then ok "$1"; else bad "$1: error [$out] does not match [$3]"; fi
+}
+
+# Closing line that CTest output and CI read.
+finish() { echo "$passes passed, $fails failed"; [ "$fails" -eq 0 ]; }
