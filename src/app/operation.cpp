@@ -1,0 +1,50 @@
+#include "app/operation.h"
+
+#include "app/tfmain.h"
+#include "server/errors.h"
+#include "server/tdm.h"
+#include "widgets/seams.h"
+
+namespace op {
+
+static void serverConnect() {
+    if (TfMain* m = TfMain::instance()) {
+        m->ServerConnect();
+    } else {
+        dm().fdx.setActive(false);
+        dm().fdx.setActive(true);
+    }
+}
+
+static void serverClose() { dm().fdx.setActive(false); }
+
+bool run(const QString& connectFail, const std::function<void(Query&)>& body, const QString& fixedError) {
+    try {
+        serverConnect();
+    } catch (const std::exception& e) {
+        msg::warning(connectFail.isEmpty() ? QString::fromUtf8(e.what()) : connectFail);
+        serverClose();
+        return false;
+    }
+    try {
+        body(dm().fdsq1);
+    } catch (const DbError& e) {
+        msg::warning(fixedError.isEmpty() ? e.message() : fixedError);
+        serverClose();
+        return false;
+    } catch (const std::exception& e) {
+        msg::warning(fixedError.isEmpty() ? QString::fromUtf8(e.what()) : fixedError);
+        serverClose();
+        return false;
+    }
+    serverClose();
+    return true;
+}
+
+void prepare(Query& q, const QString& text, std::initializer_list<std::pair<QString, QString>> params) {
+    q.close();
+    q.setText(text);
+    for (const auto& [name, value] : params) q.paramByName(name) = value;
+}
+
+}  // namespace op

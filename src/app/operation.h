@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class Query;
+
+// The road of every data operation: connect, one statement, read, close.
+namespace op {
+inline const QString kConnectSistem = QStringLiteral("Gagal terhubung ke Sistem !");
+inline const QString kConnectServer = QStringLiteral("Gagal terhubung ke Server!");
+inline const QString kGagalMengambil = QStringLiteral("Gagal mengambil data!");
+inline const QString kGagalMenghapus = QStringLiteral("Gagal menghapus data!");
+inline const QString kErrorOwnText = QString();  // show the error's own text
+
+// Connects (on failure: the warning `connectFail`, or the error's own text when it is empty; then close and
+// false), runs `body` (a server error shows its own text, or `fixedError` when that is not empty; then close
+// and false), and closes. True when the body ran to its end.
+bool run(const QString& connectFail, const std::function<void(Query&)>& body, const QString& fixedError = {});
+
+// Closes the shared query, sets its text and sets each named parameter.
+void prepare(Query& q, const QString& text, std::initializer_list<std::pair<QString, QString>> params = {});
+}  // namespace op

@@ -1,0 +1,83 @@
+#pragma once
+#include <QLabel>
+#include <QList>
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "widgets/seams.h"
+
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class Ribbon;
+class RibbonTab;
+class RibbonPane;
+class StringGrid;
+
+// Status bar with six fixed panels of 230 pixels, text centred.
+class StatusPanels : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusPanels(QWidget* parent = nullptr);
+    QString panelText(int i) const { return panels_[i]->text(); }
+    void setPanelText(int i, const QString& text) { panels_[i]->setText(text); }
+
+private:
+    QList<QLabel*> panels_;
+};
+
+// The program's frame: ribbon, login panel, status bar and the login record.
+class TfMain : public QMainWindow, public CurrentInstance<TfMain> {
+    Q_OBJECT
+public:
+    explicit TfMain(QWidget* parent = nullptr);
+
+    // Login record and application fields.
+    QString user_unit;
+    QString user_unit_nama;
+    QString user_uuid;
+    QString user_username;
+    QString user_level;
+    QString user_namalengkap;
+    QString user_unit_jenis;
+    QString need_update;
+    QString app_version;
+    QString app_name_short;
+    QString app_name_long;
+    QString TransMaster_Status;
+
+    // Opens the connection anew and writes status panels 0 to 2; connect errors reach the caller.
+    void ServerConnect();
+    void ServerClose();
+
+    static inline const QString kLoginCek = QStringLiteral("CALL `login_cek`(:var_user, :var_pass) ");
+    // The statements of the main window's own operations.
+    static QStringList statements();
+
+    Ribbon* ribbon = nullptr;
+    RibbonTab* tabLogOut = nullptr;
+    RibbonTab* TabLogIn = nullptr;
+    RibbonPane* paneAction = nullptr;
+    QWidget* toolStrip = nullptr;
+    StatusPanels* sb1 = nullptr;
+    QFrame* pnlLogin = nullptr;
+    QLineEdit* edUsername = nullptr;
+    QLineEdit* edPassword = nullptr;
+    QCheckBox* chk1 = nullptr;
+    QPushButton* btnLogin = nullptr;
+
+public slots:
+    void btnLoginClick();
+    void Logout();
+    void chk1Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildRibbon();
+    void buildLoginPanel();
+    void centreLoginPanel();
+};

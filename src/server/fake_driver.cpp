@@ -1,0 +1,88 @@
+#include "server/fake_driver.h"
+
+#include <QRegularExpression>
+
+#include "server/errors.h"
+
+QString FakeDriver::Call::param(const QString& name) const {
+    for (const auto& p : params) {
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0) return p.isNull ? QStringLiteral("<unset>") : p.value;
+    }
+    return QStringLiteral("<absent>");
+}
+
+QStringList FakeDriver::Call::paramNames() const {
+    QStringList out;
+    for (const auto& p : params) out.append(p.name);
+    return out;
+}
+
+void FakeDriver::queueRows(QStringList columns, QList<QStringList> rows) {
+    queue_.push_back({Answer::Rows, std::move(columns), std::move(rows), {}});
+}
+
+void FakeDriver::queueError(const QString& message) { queue_.push_back({Answer::Error, {}, {}, message}); }
+
+void FakeDriver::answerFor(const QString& procedure, QStringList columns, QList<QStringList> rows) {
+    standing_[procedure.toLower()] = {Answer::Rows, std::move(columns), std::move(rows), {}};
+}
+
+void FakeDriver::errorFor(const QString& procedure, const QString& message) {
+    standing_[procedure.toLower()] = {Answer::Error, {}, {}, message};
+}
+
+void FakeDriver::failConnects(int count, const QString& message) {
+    failConnects_ = count;
+    failMessage_ = message;
+}
+
+void FakeDriver::connect(const ConnParams&) {
+    if (failConnects_ > 0) {
+        --failConnects_;
+        events.append(QStringLiteral("connect failed"));
+        throw ConnectError(failMessage_);
+    }
+    ++connects;
+    connected_ = true;
+    events.append(QStringLiteral("connect"));
+}
+
+void FakeDriver::disconnect() {
+    if (connected_) events.append(QStringLiteral("close"));
+    connected_ = false;
+}
+
+QString FakeDriver::procedureOf(const QString& text) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*call\s+`?([A-Za-z0-9_]+)`?\s*\()"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+ResultSet FakeDriver::run(const QString& text, const QList<BoundParam>& params, bool wantResult) {
+    if (!connected_) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
+    calls.append({text, params, wantResult});
+    events.append((wantResult ? QStringLiteral("open ") : QStringLiteral("exec ")) + text);
+    Answer answer;
+    if (!queue_.empty()) {
+        answer = queue_.front();
+        queue_.pop_front();
+    } else if (auto it = standing_.constFind(procedureOf(text).toLower()); it != standing_.constEnd()) {
+        answer = *it;
+    }
+    if (answer.kind == Answer::Error) throw ServerError(answer.error);
+    ResultSet rs(QList<QByteArray>{});
+    QList<QByteArray> cols;
+    for (const auto& c : answer.columns) cols.append(c.toUtf8());
+    rs = ResultSet(cols);
+    for (const auto& row : answer.rows) {
+        for (int i = 0; i < answer.columns.size(); ++i) {
+            if (i < row.size()) {
+                rs.appendCell(row[i]);
+            } else {
+                rs.appendNull();
+            }
+        }
+    }
+    return rs;
+}

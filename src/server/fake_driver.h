@@ -1,0 +1,64 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "server/driver.h"
+
+// A driver for tests: records every connect, close and statement with its parameters by name,
+// and answers with scripted rows or scripted errors.
+class FakeDriver : public Driver {
+public:
+    struct Call {
+        QString text;
+        QList<BoundParam> params;  // in placeholder order
+        bool open = false;         // true: opened for a result; false: executed
+        // The value sent for `name` (case-insensitive); "<unset>" when no value was set, "<absent>" when the
+        // statement has no such placeholder.
+        QString param(const QString& name) const;
+        QStringList paramNames() const;
+    };
+
+    struct Answer {
+        enum Kind { Rows, Error } kind = Rows;
+        QStringList columns;
+        QList<QStringList> rows;
+        QString error;
+    };
+
+    // Answers are taken in order, one per statement; without one, a statement whose procedure has a
+    // standing answer (`answerFor`) gets that; otherwise an empty result.
+    void queueRows(QStringList columns, QList<QStringList> rows = {});
+    void queueError(const QString& message);
+    void answerFor(const QString& procedure, QStringList columns, QList<QStringList> rows = {});
+    void errorFor(const QString& procedure, const QString& message);
+    // The next `count` connects fail with `message`.
+    void failConnects(int count = 1, const QString& message = QStringLiteral("Can't connect to server"));
+
+    void connect(const ConnParams& params) override;
+    void disconnect() override;
+    bool connected() const override { return connected_; }
+    ResultSet run(const QString& text, const QList<BoundParam>& params, bool wantResult) override;
+
+    // The procedure named in a CALL statement, or empty.
+    static QString procedureOf(const QString& text);
+
+    QList<Call> calls;   // every statement run
+    QStringList events;  // "connect", "connect failed", "close", "open <text>", "exec <text>"
+    int connects = 0;
+    void clear() {
+        calls.clear();
+        events.clear();
+        connects = 0;
+    }
+
+private:
+    std::deque<Answer> queue_;
+    QHash<QString, Answer> standing_;
+    int failConnects_ = 0;
+    QString failMessage_;
+    bool connected_ = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "server/driver.h"
+
+struct st_mysql;
+
+// Talks to the server through MariaDB Connector/C. Every value reaches the server as a string
+// literal escaped by the connection itself (mysql_real_escape_string), never pasted raw.
+class MariaDbDriver : public Driver {
+public:
+    MariaDbDriver();
+    ~MariaDbDriver() override;
+    void connect(const ConnParams& params) override;
+    void disconnect() override;
+    bool connected() const override { return mysql_ != nullptr; }
+    ResultSet run(const QString& text, const QList<BoundParam>& params, bool wantResult) override;
+
+    // The statement exactly as sent, with every placeholder replaced by its escaped literal.
+    QByteArray render(const QString& text, const QList<BoundParam>& params) const;
+
+private:
+    [[noreturn]] void fail() const;
+    st_mysql* mysql_ = nullptr;
+};

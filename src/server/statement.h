@@ -1,0 +1,23 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// A statement with named placeholders (":var_nama"), as the screens write it.
+struct Placeholder {
+    QString name;
+    qsizetype start = 0;   // position of the colon
+    qsizetype length = 0;  // colon and name
+};
+
+// Placeholders in text order; colons inside quotes or backquotes are not placeholders.
+QList<Placeholder> parsePlaceholders(const QString& text);
+
+// The distinct names, in the order of their first appearance.
+QStringList placeholderNames(const QString& text);
+
+// One bound parameter as the driver receives it.
+struct BoundParam {
+    QString name;
+    QString value;
+    bool isNull = true;
+};

@@ -1,0 +1,54 @@
+#include "server/tdm.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include "server/errors.h"
+#include "server/mariadb_driver.h"
+
+namespace {
+Tdm* g_dm = nullptr;
+}
+
+WaitCursor::WaitCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        shown_ = true;
+    }
+}
+
+WaitCursor::~WaitCursor() {
+    if (shown_) QApplication::restoreOverrideCursor();
+}
+
+void Connection::setActive(bool active) {
+    if (!active) {
+        driver_->disconnect();
+        return;
+    }
+    if (driver_->connected()) return;
+    WaitCursor busy;
+    driver_->connect(params_);
+}
+
+ConnParams Tdm::builtInParams() {
+    return ConnParams{QStringLiteral(FARVESTA_SERVER_HOST), 30306, QStringLiteral("farmasi_karvelo"),
+                      QStringLiteral("farmasi_app"), QStringLiteral("!Kubiret5846$")};
+}
+
+Tdm::Tdm(std::unique_ptr<Driver> driver, ConnParams params)
+    : fdx(driver ? std::move(driver) : std::make_unique<MariaDbDriver>(), std::move(params)), fdsq1(fdx) {
+    g_dm = this;
+}
+
+Tdm::~Tdm() {
+    fdx.setActive(false);
+    if (g_dm == this) g_dm = nullptr;
+}
+
+Tdm* Tdm::instance() { return g_dm; }
+
+Tdm& dm() {
+    if (!g_dm) throw ServerError(QStringLiteral("Data module not created"));
+    return *g_dm;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <memory>
+
+#include "server/driver.h"
+#include "server/query.h"
+
+// Shows the wait cursor while the connection connects or a statement runs.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_ = false;
+};
+
+// The one database connection. Opened at the start of each operation and closed at its end.
+class Connection {
+public:
+    Connection(std::unique_ptr<Driver> driver, ConnParams params)
+        : driver_(std::move(driver)), params_(std::move(params)) {}
+    void setActive(bool active);  // connecting throws ConnectError
+    bool active() const { return driver_->connected(); }
+    const ConnParams& params() const { return params_; }
+    Driver& driver() { return *driver_; }
+
+private:
+    std::unique_ptr<Driver> driver_;
+    ConnParams params_;
+};
+
+// The data module: the connection with its built-in parameters, the shared query and the image lists.
+// Created first at start, before the main window; one instance.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    static ConnParams builtInParams();
+    // The program uses the MariaDB driver with the built-in parameters; tests pass their own.
+    explicit Tdm(std::unique_ptr<Driver> driver = nullptr, ConnParams params = builtInParams());
+    ~Tdm() override;
+
+    Connection fdx;
+    Query fdsq1;
+    QList<QIcon> il_action;  // 16 x 16
+    QList<QIcon> il_menu32;  // 32 x 32
+
+    static Tdm* instance();
+};
+
+// The data module instance.
+Tdm& dm();

@@ -1,0 +1,114 @@
+#include "widgets/ribbon.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+RibbonButton::RibbonButton(const QString& caption, const QIcon& icon, QWidget* parent) : QToolButton(parent) {
+    setText(caption);
+    setIcon(icon);
+    setIconSize(QSize(32, 32));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setAutoRaise(true);
+    setMinimumWidth(54);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
+
+RibbonPane::RibbonPane(const QString& caption, QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(2);
+    row_ = new QHBoxLayout;
+    row_->setSpacing(2);
+    v->addLayout(row_, 1);
+    caption_ = new QLabel(caption, this);
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setStyleSheet(QStringLiteral("color: #44546a;"));
+    v->addWidget(caption_);
+}
+
+QString RibbonPane::caption() const { return caption_->text(); }
+void RibbonPane::setCaption(const QString& caption) { caption_->setText(caption); }
+
+RibbonButton* RibbonPane::addButton(const QString& caption, const QIcon& icon) {
+    auto* b = new RibbonButton(caption, icon, this);
+    row_->addWidget(b);
+    return b;
+}
+
+RibbonButton* RibbonPane::addAction(QAction* action, const QIcon& icon) {
+    auto* b = addButton(action->text(), icon);
+    QObject::connect(b, &QToolButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
+void RibbonPane::addSeparator() {
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("separator"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    row_->addWidget(line);
+}
+
+QList<RibbonButton*> RibbonPane::buttons() const { return findChildren<RibbonButton*>(Qt::FindDirectChildrenOnly); }
+
+RibbonTab::RibbonTab(const QString& objectName, QWidget* parent) : QWidget(parent) {
+    setObjectName(objectName);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(2, 2, 2, 2);
+    row_->setSpacing(4);
+    row_->addStretch(1);
+}
+
+void RibbonTab::setCaption(const QString& caption) {
+    caption_ = caption;
+    emit changed();
+}
+
+RibbonPane* RibbonTab::addPane(const QString& caption) {
+    auto* p = new RibbonPane(caption, this);
+    row_->insertWidget(row_->count() - 1, p);
+    return p;
+}
+
+QList<RibbonPane*> RibbonTab::panes() const { return findChildren<RibbonPane*>(Qt::FindDirectChildrenOnly); }
+
+Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(140);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    bar_ = new QTabBar(this);
+    bar_->setDrawBase(true);
+    stack_ = new QStackedWidget(this);
+    stack_->setFrameShape(QFrame::StyledPanel);
+    v->addWidget(bar_);
+    v->addWidget(stack_, 1);
+}
+
+RibbonTab* Ribbon::addTab(const QString& objectName) {
+    auto* t = new RibbonTab(objectName, stack_);
+    stack_->addWidget(t);
+    tabs_.append(t);
+    connect(t, &RibbonTab::changed, this, &Ribbon::refresh);
+    refresh();
+    return t;
+}
+
+void Ribbon::setTabVisible(RibbonTab* tab, bool visible) {
+    tab->tabVisible_ = visible;
+    refresh();
+}
+
+void Ribbon::refresh() {
+    while (bar_->count()) bar_->removeTab(0);
+    for (RibbonTab* t : tabs_) {
+        if (!t->tabVisible_) continue;
+        bar_->addTab(t->caption());
+        if (bar_->count() == 1) stack_->setCurrentWidget(t);
+    }
+}

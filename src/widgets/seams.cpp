@@ -1,0 +1,91 @@
+#include "widgets/seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <cmath>
+
+namespace msg {
+namespace {
+Handler g_handler;
+
+bool show(Kind kind, const QString& text) {
+    if (g_handler) return g_handler(kind, text);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QWidget* parent = QApplication::activeWindow();
+    switch (kind) {
+        case Kind::Warning:
+            QMessageBox::warning(parent, QStringLiteral("Warning"), shown);
+            return true;
+        case Kind::Information:
+            QMessageBox::information(parent, QStringLiteral("Information"), shown);
+            return true;
+        case Kind::Error:
+            QMessageBox::critical(parent, QStringLiteral("Error"), shown);
+            return true;
+        case Kind::Confirmation:
+            return QMessageBox::question(parent, QStringLiteral("Confirm"), shown, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::No) == QMessageBox::Yes;
+    }
+    return false;
+}
+}  // namespace
+
+void warning(const QString& text) { show(Kind::Warning, text); }
+void information(const QString& text) { show(Kind::Information, text); }
+void error(const QString& text) { show(Kind::Error, text); }
+bool confirm(const QString& text) { return show(Kind::Confirmation, text); }
+void setHandler(Handler handler) { g_handler = std::move(handler); }
+}  // namespace msg
+
+namespace modal {
+namespace {
+Handler g_handler;
+}
+int exec(QDialog* dialog) {
+    if (g_handler) return g_handler(dialog);
+    return dialog->exec();
+}
+void setHandler(Handler handler) { g_handler = std::move(handler); }
+}  // namespace modal
+
+namespace desktop {
+namespace {
+std::optional<QRect> g_override;
+}
+QRect geometry() {
+    if (g_override) return *g_override;
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry();
+    return QRect(0, 0, 1024, 768);
+}
+void setOverride(std::optional<QRect> rect) { g_override = rect; }
+void centre(QWidget* w) {
+    const QRect d = geometry();
+    const QSize size = w->frameGeometry().size();
+    w->move(d.x() + (d.width() - size.width()) / 2, d.y() + (d.height() - size.height()) / 2);
+}
+int scaled(int extent, double fraction) { return int(std::nearbyint(double(extent) * fraction)); }
+}  // namespace desktop
+
+namespace clock_seam {
+namespace {
+std::optional<QDateTime> g_now;
+}
+QDateTime now() { return g_now ? *g_now : QDateTime::currentDateTime(); }
+void setOverride(std::optional<QDateTime> now) { g_now = std::move(now); }
+}  // namespace clock_seam
+
+namespace shell {
+namespace {
+Handler g_handler;
+}
+bool open(const QString& path) {
+    if (g_handler) return g_handler(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+void setHandler(Handler handler) { g_handler = std::move(handler); }
+}  // namespace shell

@@ -1,0 +1,67 @@
+#pragma once
+#include <QDateTime>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Message dialogs: the only way a screen shows a message box.
+namespace msg {
+enum class Kind { Warning, Information, Error, Confirmation };
+void warning(const QString& text);
+void information(const QString& text);
+void error(const QString& text);
+// Yes and No; true for Yes.
+bool confirm(const QString& text);
+// Tests replace the dialogs: the handler sees every message and answers confirmations.
+using Handler = std::function<bool(Kind, const QString&)>;
+void setHandler(Handler handler);
+}  // namespace msg
+
+// Every modal showing of a screen goes through here.
+namespace modal {
+int exec(QDialog* dialog);
+using Handler = std::function<int(QDialog*)>;
+void setHandler(Handler handler);
+}  // namespace modal
+
+// The desktop's size, for sizing and centring screens.
+namespace desktop {
+QRect geometry();
+void setOverride(std::optional<QRect> rect);
+// Centres the widget's frame on the desktop.
+void centre(QWidget* w);
+// Rounded to the nearest integer, a half to the even neighbour.
+int scaled(int extent, double fraction);
+}  // namespace desktop
+
+// Today's date and time.
+namespace clock_seam {
+QDateTime now();
+void setOverride(std::optional<QDateTime> now);
+}  // namespace clock_seam
+
+// The desktop shell's "open" verb.
+namespace shell {
+bool open(const QString& path);
+using Handler = std::function<bool(const QString&)>;
+void setHandler(Handler handler);
+}  // namespace shell
+
+// The most recently created screen of a class: edit dialogs reach their list, lookups their caller.
+template <class T>
+class CurrentInstance {
+public:
+    CurrentInstance() { current() = static_cast<T*>(this); }
+    static T* instance() { return current().data(); }
+
+private:
+    static QPointer<T>& current() {
+        static QPointer<T> p;
+        return p;
+    }
+};

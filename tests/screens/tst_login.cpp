@@ -1,0 +1,219 @@
+// The login panel of the main window against the recording fake driver.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "testkit.h"
+#include "widgets/ribbon.h"
+
+static const QStringList kLoginColumns{"user_uuid", "user_unit", "user_nip",  "user_nama",
+                                       "user_role_uuid", "unit_nama", "unit_jenis"};
+static const QString kNip18 = "197001012000031001";
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void startsLoggedOut() {
+        FakeEnv env;
+        TfMain& m = *env.main;
+        QCOMPARE(m.windowTitle(), QString("Sistem Informasi Farvesta"));
+        QCOMPARE(m.tabLogOut->caption(), QString("Farvesta Karvelo"));
+        QCOMPARE(m.TabLogIn->caption(), QString("Farvesta Karvelo"));
+        QVERIFY(m.tabLogOut->tabVisible());
+        QVERIFY(!m.TabLogIn->tabVisible());
+        QVERIFY(!m.pnlLogin->isHidden());
+        QCOMPARE(m.app_version, QString("2.1"));
+        QCOMPARE(m.sb1->panelText(1), QString("App version : 2.1"));
+        QCOMPARE(m.sb1->panelText(3), QString());
+        QCOMPARE(m.sb1->panelText(5), QString());
+        QCOMPARE(m.pnlLogin->size(), QSize(257, 274));
+        QCOMPARE(m.edPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(QLocale().decimalPoint(), QString("."));
+        QCOMPARE(QString::number(QLocale().toDouble("12.5")), QString("12.5"));
+        QVERIFY(m.windowState() & Qt::WindowMaximized);
+        QVERIFY(env.fake->events.isEmpty());
+    }
+
+    void refusedInputMakesNoCall_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("pass");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("17 digits") << "19700101200003100" << "rahasia123" << "Isikan username 18 digit!" << "edUsername";
+        QTest::newRow("empty") << "" << "" << "Isikan username 18 digit!" << "edUsername";
+        QTest::newRow("7-character password") << kNip18 << "1234567" << "Isikan password!" << "edPassword";
+    }
+    void refusedInputMakesNoCall() {
+        QFETCH(QString, user);
+        QFETCH(QString, pass);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.activateWindow();
+        m.edUsername->setText(user);
+        m.edPassword->setText(pass);
+        m.btnLogin->setFocus();
+        m.btnLoginClick();
+        QCOMPARE(env.seams.messages, QList<Message>{information(message)});
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    }
+
+    void usernameTakesDigitsOnly() {
+        FakeEnv env;
+        QTest::keyClicks(env.main->edUsername, "12a3'4 5");
+        QCOMPARE(env.main->edUsername->text(), QString("12345"));
+    }
+
+    void goodLoginFillsTheRecord_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("pass");
+        QTest::newRow("18 digits, 8 characters") << kNip18 << "12345678";
+        QTest::newRow("19 digits are sent too") << "1970010120000310019" << "pa'ss\\wörd\"";
+    }
+    void goodLoginFillsTheRecord() {
+        QFETCH(QString, user);
+        QFETCH(QString, pass);
+        FakeEnv env;
+        TfMain& m = *env.main;
+        env.fake->queueRows(kLoginColumns,
+                            {{"u-1", "unit-1", kNip18, "Siti Aminah", "role-1", "Instalasi Farmasi", "i"}});
+        m.edUsername->setText(user);
+        m.edPassword->setText(pass);
+        QTest::keyClick(m.edPassword, Qt::Key_Return);  // Enter logs in like the button
+        QCOMPARE(env.fake->calls.size(), 1);
+        const auto& call = env.fake->calls[0];
+        QCOMPARE(call.text, QString("CALL `login_cek`(:var_user, :var_pass) "));
+        QVERIFY(call.open);
+        QCOMPARE(call.paramNames(), (QStringList{"var_user", "var_pass"}));
+        QCOMPARE(call.param("var_user"), user);
+        QCOMPARE(call.param("var_pass"), pass);
+        QCOMPARE(env.fake->events.first(), QString("connect"));
+        QCOMPARE(env.fake->events.last(), QString("close"));
+        QVERIFY(!env.connectionActive());
+        QVERIFY(env.seams.messages.isEmpty());
+        QCOMPARE(m.user_uuid, QString("u-1"));
+        QCOMPARE(m.user_unit, QString("unit-1"));
+        QCOMPARE(m.user_username, kNip18);
+        QCOMPARE(m.user_namalengkap, QString("Siti Aminah"));
+        QCOMPARE(m.user_level, QString("role-1"));
+        QCOMPARE(m.user_unit_nama, QString("Instalasi Farmasi"));
+        QCOMPARE(m.user_unit_jenis, QString("i"));
+        QVERIFY(m.TabLogIn->tabVisible());
+        QVERIFY(!m.tabLogOut->tabVisible());
+        QVERIFY(m.pnlLogin->isHidden());
+        QCOMPARE(m.edUsername->text(), QString());
+        QCOMPARE(m.edPassword->text(), QString());
+        QCOMPARE(m.sb1->panelText(0), QString("Connected on server : 127.0.0.1"));
+        QCOMPARE(m.sb1->panelText(1), QString("App Version : 2.1"));
+        QCOMPARE(m.sb1->panelText(2), QString("Database : farmasi_karvelo"));
+        QCOMPARE(m.sb1->panelText(3), QString("Unit : Instalasi Farmasi"));
+        QCOMPARE(m.sb1->panelText(4), QString("User : Siti Aminah"));
+    }
+
+    void logoutAndLoginAsAnotherReplacesEverything() {
+        FakeEnv env;
+        TfMain& m = *env.main;
+        env.fake->queueRows(kLoginColumns, {{"u-1", "unit-1", kNip18, "Siti", "role-1", "Instalasi Farmasi", "i"}});
+        env.fake->queueRows(kLoginColumns,
+                            {{"u-2", "unit-2", "198002022005012002", "Budi", "role-2", "Puskesmas Kenanga", "e"}});
+        m.edUsername->setText(kNip18);
+        m.edPassword->setText("12345678");
+        m.btnLoginClick();
+        m.Logout();
+        QVERIFY(m.tabLogOut->tabVisible());
+        QVERIFY(!m.TabLogIn->tabVisible());
+        QVERIFY(!m.pnlLogin->isHidden());
+        QCOMPARE(m.sb1->panelText(3), QString());
+        QCOMPARE(m.sb1->panelText(4), QString());
+        m.edUsername->setText("198002022005012002");
+        m.edPassword->setText("abcdefgh");
+        m.btnLoginClick();
+        QCOMPARE(m.user_uuid, QString("u-2"));
+        QCOMPARE(m.user_unit, QString("unit-2"));
+        QCOMPARE(m.user_username, QString("198002022005012002"));
+        QCOMPARE(m.user_namalengkap, QString("Budi"));
+        QCOMPARE(m.user_level, QString("role-2"));
+        QCOMPARE(m.user_unit_nama, QString("Puskesmas Kenanga"));
+        QCOMPARE(m.user_unit_jenis, QString("e"));
+        QCOMPARE(m.sb1->panelText(3), QString("Unit : Puskesmas Kenanga"));
+        QCOMPARE(m.sb1->panelText(4), QString("User : Budi"));
+    }
+
+    void failedLoginKeepsInput_data() {
+        QTest::addColumn<int>("failure");  // 0 no row, 1 connect refused, 2 server error
+        QTest::addColumn<Message>("message");
+        QTest::newRow("no matching user")
+            << 0 << errorMsg("Login gagal!\r\rperiksa apakah user dan password sudah sesuai");
+        QTest::newRow("server unreachable") << 1 << warning("Gagal terhubung ke Sistem !");
+        QTest::newRow("server error") << 2 << warning("Gagal mengambil data!");
+    }
+    void failedLoginKeepsInput() {
+        QFETCH(int, failure);
+        QFETCH(Message, message);
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.user_uuid = "earlier";
+        m.sb1->setPanelText(0, "before");
+        if (failure == 0) env.fake->queueRows(kLoginColumns, {});
+        if (failure == 1) env.fake->failConnects(1, "Can't connect to server on '127.0.0.1' (111)");
+        if (failure == 2) env.fake->queueError("Table 'user' doesn't exist");
+        m.edUsername->setText(kNip18);
+        m.edPassword->setText("12345678");
+        m.btnLoginClick();
+        QCOMPARE(env.seams.messages, QList<Message>{message});
+        QCOMPARE(m.edUsername->text(), kNip18);
+        QCOMPARE(m.edPassword->text(), QString("12345678"));
+        QVERIFY(!m.TabLogIn->tabVisible());
+        QVERIFY(!m.pnlLogin->isHidden());
+        QCOMPARE(m.user_uuid, QString("earlier"));
+        QVERIFY(!env.connectionActive());
+        if (failure == 1) QCOMPARE(m.sb1->panelText(0), QString("before"));
+        QCOMPARE(env.fake->events.last(), failure == 1 ? QString("connect failed") : QString("close"));
+    }
+
+    void showPasswordToggles() {
+        FakeEnv env;
+        env.main->chk1->click();
+        QCOMPARE(env.main->edPassword->echoMode(), QLineEdit::Normal);
+        env.main->chk1->click();
+        QCOMPARE(env.main->edPassword->echoMode(), QLineEdit::Password);
+    }
+
+    void closeAsksFirst() {
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.show();
+        env.seams.answers = {false};
+        QVERIFY(!m.close());
+        QVERIFY(m.isVisible());
+        env.seams.answers = {true};
+        QVERIFY(m.close());
+        QCOMPARE(env.seams.messages, (QList<Message>{confirmation("Tutup Aplikasi?"), confirmation("Tutup Aplikasi?")}));
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
+    void loginPanelStaysCentred() {
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.setWindowState(Qt::WindowNoState);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        for (QSize s : {QSize(900, 700), QSize(1201, 801)}) {
+            m.resize(s);
+            QCoreApplication::processEvents();
+            const QRect outer = m.frameGeometry();
+            // In the window's client coordinates, from the window's outer size.
+            const QPoint inWindow = m.pnlLogin->mapTo(&m, QPoint(0, 0));
+            QCOMPARE(inWindow.y(), int(std::lround((outer.height() - 274) / 2.0)));
+            QCOMPARE(inWindow.x(), int(std::lround((outer.width() - 257) / 2.0)));
+        }
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

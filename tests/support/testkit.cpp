@@ -1,0 +1,102 @@
+#include "testkit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
+
+#include "server/mariadb_driver.h"
+
+char* toString(const Message& m) {
+    static const char* names[] = {"warning", "information", "error", "confirmation"};
+    return QTest::toString(QStringLiteral("%1(%2)").arg(QLatin1String(names[int(m.kind)]), m.text));
+}
+
+Seams::Seams() {
+    msg::setHandler([this](msg::Kind kind, const QString& text) {
+        messages.append({kind, text});
+        if (kind != msg::Kind::Confirmation) return true;
+        if (answers.empty()) {
+            problems.append(QStringLiteral("unscripted confirmation: ") + text);
+            return false;
+        }
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    });
+    modal::setHandler([this](QDialog* d) {
+        shown.append(QString::fromLatin1(d->metaObject()->className()));
+        if (dialogs.empty()) {
+            problems.append(QStringLiteral("unscripted dialog: ") + QString::fromLatin1(d->metaObject()->className()));
+            return int(QDialog::Rejected);
+        }
+        auto handler = std::move(dialogs.front());
+        dialogs.pop_front();
+        return handler(d);
+    });
+    desktop::setOverride(QRect(0, 0, 1920, 1080));
+    clock_seam::setOverride(QDateTime(QDate(2026, 3, 15), QTime(14, 30, 5)));
+    shell::setHandler([this](const QString& path) {
+        opened.append(path);
+        return shellResult;
+    });
+}
+
+Seams::~Seams() {
+    msg::setHandler(nullptr);
+    modal::setHandler(nullptr);
+    desktop::setOverride(std::nullopt);
+    clock_seam::setOverride(std::nullopt);
+    shell::setHandler(nullptr);
+}
+
+FakeEnv::FakeEnv() {
+    auto driver = std::make_unique<FakeDriver>();
+    fake = driver.get();
+    data = std::make_unique<Tdm>(std::move(driver), Tdm::builtInParams());
+    main = std::make_unique<TfMain>();
+}
+
+FakeEnv::~FakeEnv() {
+    main.reset();
+    data.reset();
+}
+
+void FakeEnv::logIn(const QString& uuid, const QString& unit, const QString& unitName) {
+    main->user_uuid = uuid;
+    main->user_unit = unit;
+    main->user_unit_nama = unitName;
+    main->user_username = QStringLiteral("197001012000031001");
+    main->user_namalengkap = QStringLiteral("Admin Test");
+}
+
+ConnParams testServerParams() {
+    const QByteArray port = qgetenv("FARVESTA_DB_PORT");
+    if (port.isEmpty()) qFatal("FARVESTA_DB_PORT is not set: run the tests with scripts/test");
+    ConnParams p = Tdm::builtInParams();
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = port.toInt();
+    return p;
+}
+
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QStringList rootSql(const QString& sql) {
+    const QByteArray dir = qgetenv("FARVESTA_DB_DIR");
+    if (dir.isEmpty()) qFatal("FARVESTA_DB_DIR is not set: run the tests with scripts/test");
+    QProcess p;
+    p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"),
+                                        QStringLiteral("--socket=") + QString::fromUtf8(dir) + QStringLiteral("/mysqld.sock"),
+                                        QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"),
+                                        QStringLiteral("farmasi_karvelo"), QStringLiteral("-e"), sql});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("root query failed: %s", p.readAllStandardError().constData());
+    QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return rows;
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "app/tfmain.h"
+#include "server/fake_driver.h"
+#include "server/tdm.h"
+#include "widgets/seams.h"
+
+// One recorded message dialog.
+struct Message {
+    msg::Kind kind;
+    QString text;
+    bool operator==(const Message& o) const { return kind == o.kind && text == o.text; }
+};
+char* toString(const Message& m);
+Q_DECLARE_METATYPE(Message)
+inline Message warning(const QString& t) { return {msg::Kind::Warning, t}; }
+inline Message information(const QString& t) { return {msg::Kind::Information, t}; }
+inline Message errorMsg(const QString& t) { return {msg::Kind::Error, t}; }
+inline Message confirmation(const QString& t) { return {msg::Kind::Confirmation, t}; }
+
+// Replaces message dialogs, modal showing, the desktop and the clock for one test.
+// Confirmations are answered from `answers`; a confirmation or a modal showing that nobody
+// scripted is written to `problems` (and answered No / Rejected) so the test fails instead of hanging.
+class Seams {
+public:
+    Seams();
+    ~Seams();
+    QList<Message> messages;
+    std::deque<bool> answers;
+    // Each modal showing takes the next handler; it drives the dialog and returns the modal result.
+    std::deque<std::function<int(QDialog*)>> dialogs;
+    QStringList shown;  // class names of dialogs shown modally, in order
+    QStringList problems;
+    QStringList opened;  // paths given to the desktop shell
+    bool shellResult = true;
+};
+
+// The recording fake driver behind a fresh data module and main window, with seams installed.
+class FakeEnv {
+public:
+    FakeEnv();
+    ~FakeEnv();
+    FakeDriver* fake;  // owned by the data module
+    std::unique_ptr<Tdm> data;
+    Seams seams;
+    std::unique_ptr<TfMain> main;
+    // Puts a login record in place as a successful login would.
+    void logIn(const QString& uuid = QStringLiteral("u-admin"), const QString& unit = QStringLiteral("unit-1"),
+               const QString& unitName = QStringLiteral("Instalasi Farmasi"));
+    bool connectionActive() const { return data->fdx.active(); }
+};
+
+// Connection parameters of the private test server (FARVESTA_DB_PORT); fails the test when not set.
+ConnParams testServerParams();
+
+// Runs a statement as root on the private test server (for checks the application account may not make);
+// returns the rows, tab-separated.
+QStringList rootSql(const QString& sql);
+
+// Types text into a widget with key events, also for text that is not plain ASCII.
+void typeText(QWidget* w, const QString& text);
+
+// Fails the current test if the seams recorded problems.
+#define CHECK_NO_PROBLEMS(seams) QVERIFY2((seams).problems.isEmpty(), qPrintable((seams).problems.join("; ")))
