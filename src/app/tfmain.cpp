@@ -13,6 +13,7 @@
 #include "server/query.h"
 #include "server/tdm.h"
 #include "widgets/ribbon.h"
+#include "widgets/stringgrid.h"
 
 StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
@@ -212,3 +213,5 @@ void TfMain::closeEvent(QCloseEvent* e) {
 }
 
 QStringList TfMain::statements() { return {kLoginCek}; }
+
+void TfMain::AutoSizeCol(StringGrid* grid, int col) { grid->autoSizeCol(col); }

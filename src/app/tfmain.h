@@ -51,6 +51,9 @@ public:
     void ServerConnect();
     void ServerClose();
 
+    // Sets the grid's column to its widest text over every row, header included, plus 15 pixels.
+    void AutoSizeCol(StringGrid* grid, int col);
+
     static inline const QString kLoginCek = QStringLiteral("CALL `login_cek`(:var_user, :var_pass) ");
     // The statements of the main window's own operations.
     static QStringList statements();

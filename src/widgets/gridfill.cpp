@@ -1,0 +1,88 @@
+#include "widgets/gridfill.h"
+
+#include "app/tfmain.h"
+#include "server/errors.h"
+#include "server/query.h"
+#include "widgets/stringgrid.h"
+
+void applyEmptyShape(StringGrid* g, EmptyShape shape) {
+    g->beginUpdate();
+    g->gridModel()->clearAll();
+    if (shape == EmptyShape::C) {
+        g->setColCount(2);
+        g->setRowCount(1);
+        g->setFixedCols(1);
+        g->setFixedRows(0);
+        g->setColWidth(0, 0);
+        g->setColWidth(1, 0);
+    } else {
+        g->setColCount(1);
+        g->setRowCount(1);
+        g->setFixedCols(0);
+        g->setFixedRows(0);
+        if (shape == EmptyShape::A) g->setColWidth(0, 0);
+    }
+    g->endUpdate();
+}
+
+static void autoSize(StringGrid* g, int c) {
+    if (TfMain* m = TfMain::instance()) {
+        m->AutoSizeCol(g, c);
+    } else {
+        g->autoSizeCol(c);
+    }
+}
+
+int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
+    const ResultSet& rs = q.result();
+    std::vector<int> src(l.columns.size(), -1);
+    for (size_t i = 0; i < l.columns.size(); ++i) {
+        const QString& s = l.columns[i].source;
+        if (s.isEmpty() || s == kRecNo) continue;
+        src[i] = rs.columnIndex(s);
+        if (src[i] < 0) throw ServerError(QStringLiteral("Field '%1' not found").arg(s));
+    }
+    const int n = q.recordCount();
+    if (count) count->setText(countText(n));
+    if (n == 0) {
+        applyEmptyShape(g, l.empty);
+        return 0;
+    }
+    const int ncols = int(l.columns.size());
+    g->beginUpdate();
+    g->gridModel()->clearAll();
+    g->setColCount(ncols);
+    g->setRowCount(n + 1);
+    g->setFixedCols(l.fixedCols);
+    g->setFixedRows(1);
+    if (l.initialWidths)
+        for (int c = 0; c < ncols; ++c) g->setColWidth(c, l.columns[size_t(c)].width);
+    GridModel* m = g->gridModel();
+    for (int c = 0; c < ncols; ++c) m->setCellBytes(c, 0, l.columns[size_t(c)].caption.toUtf8());
+    for (q.first(); !q.eof(); q.next()) {
+        const int r = q.recNo();
+        for (int c = 0; c < ncols; ++c) {
+            if (l.columns[size_t(c)].source == kRecNo) {
+                m->setCellBytes(c, r, QByteArray::number(r));
+            } else if (src[size_t(c)] >= 0) {
+                m->setCellBytes(c, r, rs.cell(r - 1, src[size_t(c)]));
+            }
+        }
+    }
+    g->endUpdate();
+    if (g->rowCount() > l.finalStepMinRows) {
+        for (int c = 0; c < ncols; ++c)
+            if (const GridColumn& col = l.columns[size_t(c)]; col.finalWidth) {
+                g->setColWidth(c, *col.finalWidth);
+            } else if (col.width == 0) {
+                g->setColWidth(c, 0);  // hidden columns stay hidden
+            }
+        for (int c = 0; c < ncols; ++c)
+            if (l.columns[size_t(c)].autoSize) autoSize(g, c);
+    }
+    return n;
+}
+
+QString moneyText(const QString& serverAmount) {
+    return QStringLiteral("Rp. ") + serverAmount.trimmed() + QStringLiteral(",-");
+}

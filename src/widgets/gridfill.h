@@ -1,0 +1,54 @@
+#pragma once
+#include <QLabel>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Query;
+class StringGrid;
+
+// The shape an empty result leaves the grid in.
+enum class EmptyShape {
+    A,  // 1 column, 1 row, no fixed column or row, column 0 set to 0 wide
+    B,  // as A, but column 0 keeps its width
+    C,  // 2 columns, 1 row, 1 fixed column, no fixed row, columns 0 and 1 set to 0 wide
+};
+
+// The text in the numbering column: the row's record number.
+inline const QString kRecNo = QStringLiteral("#recno");
+
+// One column of a result grid.
+struct GridColumn {
+    QString caption;                   // header text; empty for hidden columns
+    QString source;                    // result column, or kRecNo
+    int width = 0;                     // initial width (0: hidden)
+    bool autoSize = false;             // sized to its widest text after the rows are written
+    std::optional<int> finalWidth{};   // width set again after the rows are written (hidden: 0 by default)
+};
+
+// A screen's column table and the choices of its family.
+struct GridLayout {
+    std::vector<GridColumn> columns;
+    int fixedCols = 1;
+    EmptyShape empty = EmptyShape::A;
+    bool initialWidths = true;  // document lists do not set widths before writing the rows
+    // The final widths and the auto-sizing run only when the grid has more than this many rows
+    // (line lists and the sediaan list skip them for a grid of header and one row).
+    int finalStepMinRows = 0;
+};
+
+// Fills the grid from the opened query by the one routine every list uses; sets the count label
+// ("Jumlah data : N") when given. Every result column is looked up before anything changes, so a result
+// without one leaves grid and label as they were (and throws ServerError). Returns the record count.
+int fillGrid(StringGrid* grid, Query& query, const GridLayout& layout, QLabel* count = nullptr);
+
+// Gives the grid the empty-result shape.
+void applyEmptyShape(StringGrid* grid, EmptyShape shape);
+
+// "Jumlah Data : 0", the count label before the first fill.
+inline const QString kCountInitial = QStringLiteral("Jumlah Data : 0");
+inline QString countText(int n) { return QStringLiteral("Jumlah data : ") + QString::number(n); }
+
+// Money on labels: "Rp. " + the server's amount text trimmed + ",-"; "Rp. 0,-" without an amount.
+QString moneyText(const QString& serverAmount);
+inline const QString kMoneyZero = QStringLiteral("Rp. 0,-");
