@@ -1,0 +1,68 @@
+// One operation through the data module (connect, a one-row procedure call, read, close) against a
+// bare Connector/C loop doing the same on the same server. Prints the medians and their ratio.
+//   FARVESTA_DB_PORT=30407 build/bench/bench_call [iterations]
+#include <mysql.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "server/mariadb_driver.h"
+#include "server/tdm.h"
+
+static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? atoi(argv[1]) : 2000;
+    ConnParams p = Tdm::builtInParams();
+    p.port = qEnvironmentVariableIntValue("FARVESTA_DB_PORT");
+    if (!p.port) {
+        fprintf(stderr, "set FARVESTA_DB_PORT\n");
+        return 2;
+    }
+    Tdm data(std::make_unique<MariaDbDriver>(), p);
+    const QByteArray host = p.host.toUtf8(), user = p.user.toUtf8(), pass = p.password.toUtf8(), db = p.database.toUtf8();
+    std::vector<double> viaTdm, bare;
+    QString sink;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        data.fdx.setActive(false);
+        data.fdx.setActive(true);
+        Query& q = data.fdsq1;
+        q.close();
+        q.setText(QStringLiteral("call app_version_cek_rolling_v2() "));
+        q.open();
+        sink = q.fieldByName(QStringLiteral("update_link")).asString();
+        data.fdx.setActive(false);
+        viaTdm.push_back(double(t.nsecsElapsed()) / 1e6);
+
+        t.restart();
+        MYSQL* m = mysql_init(nullptr);
+        mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (!mysql_real_connect(m, host.constData(), user.constData(), pass.constData(), db.constData(),
+                                unsigned(p.port), nullptr, CLIENT_MULTI_RESULTS)) {
+            fprintf(stderr, "%s\n", mysql_error(m));
+            return 1;
+        }
+        const char* sql = "call app_version_cek_rolling_v2() ";
+        mysql_real_query(m, sql, strlen(sql));
+        do {
+            if (MYSQL_RES* r = mysql_use_result(m)) {
+                while (MYSQL_ROW row = mysql_fetch_row(r)) sink = QString::fromUtf8(row[3]);
+                mysql_free_result(r);
+            }
+        } while (mysql_next_result(m) == 0);
+        mysql_close(m);
+        bare.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double a = median(viaTdm), b = median(bare);
+    printf("iterations %d: data module %.3f ms, bare Connector/C %.3f ms, ratio %.3f\n", n, a, b, a / b);
+    return 0;
+}
