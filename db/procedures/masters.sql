@@ -576,6 +576,9 @@ BEGIN
   IF EXISTS (SELECT 1 FROM trans_detail WHERE transd_pbf = v_uuid) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PBF ini masih dipakai oleh rincian dokumen, tidak bisa dihapus!';
   END IF;
+  IF EXISTS (SELECT 1 FROM trans_master WHERE trans_pbf = v_uuid) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PBF ini masih dipakai oleh dokumen retur, tidak bisa dihapus!';
+  END IF;
   IF EXISTS (SELECT 1 FROM trans_master WHERE trans_unit_tujuan = v_uuid) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'PBF ini masih dipakai oleh dokumen retur, tidak bisa dihapus!';
   END IF;
