@@ -88,18 +88,27 @@ CREATE DEFINER=__OWNER__ FUNCTION dok_pola(p TEXT) RETURNS TEXT
 DETERMINISTIC SQL SECURITY DEFINER
 RETURN CONCAT('%', REPLACE(REPLACE(REPLACE(IFNULL(p, ''), '\\', '\\\\'), '%', '\\%'), '_', '\\_'), '%')$$
 
--- "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" as a date-time; NULL when it is not a real date.
+-- "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" as a date-time; NULL when it is not a real date and time.
 CREATE DEFINER=__OWNER__ FUNCTION dok_tanggal(p TEXT) RETURNS DATETIME
 DETERMINISTIC SQL SECURITY DEFINER
 BEGIN
-  IF p IS NULL OR CHAR_LENGTH(p) > 19 THEN RETURN NULL; END IF;
-  IF p REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' THEN
-    RETURN DATE_ADD(STR_TO_DATE(p, '%Y-%m-%d'), INTERVAL 0 SECOND);
+  DECLARE y, m, d, h, i, s INT DEFAULT 0;
+  DECLARE v DATETIME;
+  IF p IS NULL OR NOT p REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$' THEN
+    RETURN NULL;
   END IF;
-  IF p REGEXP '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' THEN
-    RETURN DATE_ADD(STR_TO_DATE(p, '%Y-%m-%d %H:%i:%s'), INTERVAL 0 SECOND);
+  SET y = SUBSTRING(p, 1, 4), m = SUBSTRING(p, 6, 2), d = SUBSTRING(p, 9, 2);
+  IF CHAR_LENGTH(p) = 19 THEN
+    SET h = SUBSTRING(p, 12, 2), i = SUBSTRING(p, 15, 2), s = SUBSTRING(p, 18, 2);
   END IF;
-  RETURN NULL;
+  IF y < 1000 OR m < 1 OR m > 12 OR d < 1 OR h > 23 OR i > 59 OR s > 59 THEN
+    RETURN NULL;
+  END IF;
+  SET v = MAKEDATE(y, 1) + INTERVAL (m - 1) MONTH;
+  IF d > DAY(LAST_DAY(v)) THEN
+    RETURN NULL;
+  END IF;
+  RETURN v + INTERVAL (d - 1) DAY + INTERVAL h HOUR + INTERVAL i MINUTE + INTERVAL s SECOND;
 END$$
 
 -- A whole number written in decimal (blanks around it allowed); NULL otherwise.
@@ -362,7 +371,7 @@ CREATE DEFINER=__OWNER__ PROCEDURE dok_tambah(p_kode TEXT, var_jenis TEXT, var_u
                                               var_admin TEXT)
 SQL SECURITY DEFINER
 BEGIN
-  DECLARE v_uuid CHAR(36) DEFAULT UUID();
+  DECLARE v_uuid CHAR(36) DEFAULT CAST(UUID() AS CHAR);
   DECLARE v_tanggal DATETIME DEFAULT dok_tanggal(var_tanggal);
   DECLARE v_dana CHAR(36) DEFAULT NULL;
   DECLARE v_tujuan CHAR(36) DEFAULT NULL;

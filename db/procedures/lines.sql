@@ -156,7 +156,7 @@ BEGIN
   DECLARE v_ada INT;
   DECLARE v_sisa BIGINT;
   DECLARE v_pesan VARCHAR(512);
-  DECLARE v_uuid CHAR(36) DEFAULT IFNULL(p_transd, UUID());
+  DECLARE v_uuid CHAR(36) DEFAULT IF(p_transd IS NULL, CAST(UUID() AS CHAR), p_transd);
 
   CALL dok_cek_transaksi();
   CALL dok_cek_admin(var_admin);
