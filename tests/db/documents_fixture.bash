@@ -89,5 +89,8 @@ set_status() { app_sql "CALL trans_master_updatestatus('$1', '$2', '$ADMIN')"; }
 status_of() { app_sql "CALL trans_master_cekstatus('$1')"; }
 
 # saldo UNIT SEDIAAN BATCH: the balance of that batch in that unit (all funding sources), 0 when none.
-saldo() { root_sql "SELECT IFNULL(SUM(stok_jumlah), 0) FROM stok WHERE stok_unit = '$1' AND stok_sediaan = '$2' AND stok_batch = $(lit "$3")"; }
+saldo() {
+  mariadb --no-defaults --default-character-set=utf8mb4 --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot -N -B "$DB" -e \
+    "SELECT IFNULL(SUM(stok_jumlah), 0) FROM stok WHERE stok_unit = '$1' AND stok_sediaan = '$2' AND stok_batch = $(lit "$3")"
+}
 
