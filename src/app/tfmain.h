@@ -54,6 +54,16 @@ public:
     // Sets the grid's column to its widest text over every row, header included, plus 15 pixels.
     void AutoSizeCol(StringGrid* grid, int col);
 
+    // Document status service (status_service.cpp).
+    // Reads the document's status code into TransMaster_Status, which is emptied first, so a read that
+    // fails leaves a value that matches no status code. True when the read ran.
+    bool trans_master_cekstatus(const QString& trans_uuid);
+    // Sets the document's status code; no success message. True when the change ran.
+    bool trans_master_updatestatus(const QString& var_uuid, const QString& var_index, const QString& var_admin);
+    static inline const QString kCekStatus = QStringLiteral("CALL `trans_master_cekstatus`(:trans_uuid) ");
+    static inline const QString kUpdateStatus =
+        QStringLiteral("CALL `trans_master_updatestatus`(:var_uuid, :var_index, :var_admin) ");
+
     static inline const QString kLoginCek = QStringLiteral("CALL `login_cek`(:var_user, :var_pass) ");
     // The statements of the main window's own operations.
     static QStringList statements();
