@@ -65,7 +65,7 @@ declare -A lawan=([stok_awal]=$APBD [pengadaan]=$APBD [alokasi_masuk]=$DAK [retu
 declare -A listproc=([stok_awal]=stokawal_master_tampildata [pengadaan]=pengadaan_master_tampildata
                      [alokasi_masuk]=alokasimasuk_master_tampildata [retur_masuk]=returmasuk_master_tampildata
                      [alokasi_keluar]=AlokasiKeluar_master_tampildata [retur_keluar]=returkeluar_master_tampildata)
-pkm1_nama="Puskesmas Satu $TAG" pkm2_nama="Puskesmas Dua $TAG" pbf_nama="PBF Sehat $TAG"
+pkm1_nama="Uji Puskesmas Satu $TAG" pkm2_nama="Uji Puskesmas Dua $TAG" pbf_nama="PBF Sehat $TAG"
 # expected header read: trans_sumberdana, trans_unit_tujuan, dana_nama, unitpengirim_nama, unittujuan_nama
 declare -A header=(
   [stok_awal]="$APBD||APBD $TAG||" [pengadaan]="$APBD||APBD $TAG||" [alokasi_masuk]="$DAK||DAK $TAG||"
@@ -80,11 +80,11 @@ for k in "${kinds[@]}"; do
   doc_new "$k" "$GUDANG" "${lawan[$k]}"; doc[$k]=$DOC
   read_header() { app_sql "CALL $(stem "$k")_master_ambildata('${doc[$k]}')" | awk -F'\t' -v OFS='|' "{print $1}"; }
   check "$k: header read" \
-    "${doc[$k]}|$GUDANG|Gudang $TAG|$DOC_NO|Dokumen uji|$TODAY|$(date -d "$TODAY" +%d-%m-%Y)|0|DRAFT" \
+    "${doc[$k]}|$GUDANG|Uji Gudang $TAG|$DOC_NO|Dokumen uji|$TODAY|$(date -d "$TODAY" +%d-%m-%Y)|0|DRAFT" \
     "$(read_header '$1,$2,$5,$9,$10,$11,$12,$13,$14')"
   check "$k: counterpart in the header read" "${header[$k]}" "$(read_header '$3,$4,$6,$7,$8')"
   check "$k: listed with its counterpart, zero totals and DRAFT" \
-    "${doc[$k]}	0	$(date -d "$TODAY" +%d-%m-%Y)	Gudang $TAG	$DOC_NO	Dokumen uji	${listed[$k]}	0,00	0,00	0,00	DRAFT" \
+    "${doc[$k]}	0	$(date -d "$TODAY" +%d-%m-%Y)	Uji Gudang $TAG	$DOC_NO	Dokumen uji	${listed[$k]}	0,00	0,00	0,00	DRAFT" \
     "$(app_sql "CALL ${listproc[$k]}('$GUDANG', '$DOC_NO', '', '2024-01-01', '$TODAY', '0,1,2,3')")"
 done
 # a key read through another kind's procedure is not available there

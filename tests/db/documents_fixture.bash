@@ -13,15 +13,17 @@ fixture_setup() {
   out=$(root_sql "
     SET @t = '$TAG';
     SET @role = UUID(); INSERT INTO role (role_uuid, role_nama) VALUES (@role, CONCAT('Peran ', @t));
-    SET @gudang = UUID(); INSERT INTO unit VALUES (@gudang, CONCAT('Gudang ', @t), 'i');
-    SET @pkm1 = UUID();   INSERT INTO unit VALUES (@pkm1, CONCAT('Puskesmas Satu ', @t), 'e');
-    SET @pkm2 = UUID();   INSERT INTO unit VALUES (@pkm2, CONCAT('Puskesmas Dua ', @t), 'e');
+    SET @gudang = UUID(); INSERT INTO unit VALUES (@gudang, CONCAT('Uji Gudang ', @t), 'i');
+    SET @pkm1 = UUID();   INSERT INTO unit VALUES (@pkm1, CONCAT('Uji Puskesmas Satu ', @t), 'e');
+    SET @pkm2 = UUID();   INSERT INTO unit VALUES (@pkm2, CONCAT('Uji Puskesmas Dua ', @t), 'e');
     SET @admin = UUID();
     INSERT INTO \`user\` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid, user_unit_uuid)
-    VALUES (@admin, LEFT(CONCAT('9', REPLACE(UUID(), '-', '')), 18), CONCAT('Admin ', @t), 's', 'h', @role, @gudang);
+    VALUES (@admin, LEFT(CONCAT('9', REPLACE(UUID(), '-', '')), 18), CONCAT('Admin ', @t), LOWER(HEX(RANDOM_BYTES(16))),
+            SHA2(UUID(), 256), @role, @gudang);
     SET @nonaktif = UUID();
     INSERT INTO \`user\` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid, user_unit_uuid, user_aktif)
-    VALUES (@nonaktif, LEFT(CONCAT('8', REPLACE(UUID(), '-', '')), 18), CONCAT('Lama ', @t), 's', 'h', @role, @gudang, '0');
+    VALUES (@nonaktif, LEFT(CONCAT('8', REPLACE(UUID(), '-', '')), 18), CONCAT('Lama ', @t), LOWER(HEX(RANDOM_BYTES(16))),
+            SHA2(UUID(), 256), @role, @gudang, '0');
     SET @jtab = UUID(); INSERT INTO jenis VALUES (@jtab, CONCAT('Tablet ', @t));
     SET @jrea = UUID(); INSERT INTO jenis VALUES (@jrea, CONCAT('Reagen ', @t));
     SET @sat = UUID();  INSERT INTO satuan VALUES (@sat, CONCAT('Strip ', @t));
