@@ -86,9 +86,9 @@ check "user: logs in with the typed password; the adding user's unit, the staff 
 check "user: list row" "$NEW	$(login "$NIP" "$P1" | cut -f2)	$NIP	$(esc "$NAMA")	1	$STAF" \
   "$(u8 "CALL user_tampildata('$NIP')" | cut -f1-6)"
 check "user: found by part of the name in another case" "$NEW" "$(u8 "CALL user_tampildata($(q "uji $NIP o'b"))" | cut -f1)"
-check "user: the typed password is stored nowhere" "0" "$(root_sql "SELECT COUNT(*) FROM \`user\`
+check "user: the typed password is stored nowhere" "0" "$(root_sql "SET NAMES utf8mb4; SELECT COUNT(*) FROM \`user\`
   WHERE LOCATE(BINARY $(q "$P1"), CONCAT_WS('|', user_uuid, user_nip, user_nama, user_salt, user_hash)) > 0")"
-check "user: nor in the audit trail" "0" "$(root_sql "SELECT COUNT(*) FROM audit_log
+check "user: nor in the audit trail" "0" "$(root_sql "SET NAMES utf8mb4; SELECT COUNT(*) FROM audit_log
   WHERE LOCATE(BINARY $(q "$P1"), CONCAT_WS('|', audit_admin, audit_tabel, audit_aksi, audit_kunci)) > 0")"
 
 # user_refused WHAT MESSAGE CALL
