@@ -9,9 +9,9 @@ fails=0
 passes=0
 
 # As the application account over TCP, exactly as the client connects. Prints tab-separated rows.
-app_sql() { mariadb --no-defaults -h127.0.0.1 -P"$FARVESTA_DB_PORT" -ufarmasi_app -p'!Kubiret5846$' -N -B "$DB" -e "$1"; }
+app_sql() { mariadb --no-defaults --default-character-set=utf8mb4 -h127.0.0.1 -P"$FARVESTA_DB_PORT" -ufarmasi_app -p'!Kubiret5846$' -N -B "$DB" -e "$1"; }
 # As root over the socket, for checks the application account may not make.
-root_sql() { mariadb --no-defaults --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot -N -B "$DB" -e "$1"; }
+root_sql() { mariadb --no-defaults --default-character-set=utf8mb4 --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot -N -B "$DB" -e "$1"; }
 
 ok() { passes=$((passes + 1)); echo "ok: $1"; }
 bad() { fails=$((fails + 1)); echo "FAIL: $1" >&2; }

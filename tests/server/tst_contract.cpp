@@ -26,6 +26,11 @@ private slots:
                                              QRegularExpression::CaseInsensitiveOption);
         const QStringList statements = clientStatements();
         QVERIFY(!statements.isEmpty());
+        // Procedure names are case-insensitive on the server, so one procedure may answer two spellings the
+        // client uses; each procedure must still be called at least once with its exact capitals.
+        QHash<QString, QString> byLower;
+        for (auto it = server.cbegin(); it != server.cend(); ++it) byLower.insert(it.key().toLower(), it.key());
+        QSet<QString> exactlyCalled, called;
         QStringList problems;
         for (const QString& text : statements) {
             const auto m = call.match(text);
@@ -33,18 +38,22 @@ private slots:
                 problems << "not a CALL: " + text;
                 continue;
             }
-            const QString name = m.captured(1);
-            // Procedure names are matched exactly, capitals included.
-            if (!server.contains(name)) {
-                problems << "no procedure " + name;
+            const QString spelled = m.captured(1);
+            const QString name = byLower.value(spelled.toLower());
+            if (name.isEmpty()) {
+                problems << "no procedure " + spelled;
                 continue;
             }
+            called.insert(name);
+            if (name == spelled) exactlyCalled.insert(name);
             QStringList sent;
             for (const auto& p : parsePlaceholders(text)) sent << p.name;
             if (sent != server.value(name))
                 problems << name + ": client sends (" + sent.join(", ") + ") but the server declares (" +
                                 server.value(name).join(", ") + ")";
         }
+        for (const QString& name : called)
+            if (!exactlyCalled.contains(name)) problems << "procedure " + name + " is never called with its exact capitals";
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 };
