@@ -1,15 +1,23 @@
 #include "app/tfmain.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/aboutbox.h"
+#include "app/commands.h"
+#include "app/imagelists.h"
 #include "app/operation.h"
+#include "app/updatecheck.h"
 #include "server/query.h"
 #include "server/tdm.h"
 #include "widgets/ribbon.h"
@@ -43,6 +51,8 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
     sb1 = new StatusPanels(this);
     sb1->setObjectName(QStringLiteral("sb1"));
     setStatusBar(sb1);
+    setWindowIcon(images::programIcon());
+    buildActions();
     buildRibbon();
     buildLoginPanel();
 
@@ -59,21 +69,125 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
     TabLogIn->setCaption(app_name_short);
     tabLogOut->panes().first()->setCaption(QString());
     setWindowTitle(app_name_long);
+    // The whole desktop also where no window manager maximises windows.
+    setGeometry(desktop::geometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+namespace {
+struct ActionEntry {
+    const char* name;
+    QAction* TfMain::*member;
+    int image;  // in il_action
+};
+// Every action of the action list. The screen commands take their captions from the launch table.
+const ActionEntry kActions[] = {
+    {"actStokAwal", &TfMain::actStokAwal, 0},
+    {"actPengadaan", &TfMain::actPengadaan, 0},
+    {"actAlokasiMasuk", &TfMain::actAlokasiMasuk, 0},
+    {"actReturMasuk", &TfMain::actReturMasuk, 0},
+    {"actAlokasiKeluar", &TfMain::actAlokasiKeluar, 1},
+    {"actReturKeluar", &TfMain::actReturKeluar, 1},
+    {"actMasterUnit", &TfMain::actMasterUnit, 2},
+    {"actMasterSediaan", &TfMain::actMasterSediaan, 2},
+    {"actMasterBahan", &TfMain::actMasterBahan, 2},
+    {"actMasterJenis", &TfMain::actMasterJenis, 2},
+    {"actMasterSatuan", &TfMain::actMasterSatuan, 2},
+    {"actMasterProgram", &TfMain::actMasterProgram, 2},
+    {"actMasterSumberDana", &TfMain::actMasterSumberDana, 2},
+    {"actMasterPBF", &TfMain::actMasterPBF, 2},
+    {"actMasterPrincipal", &TfMain::actMasterPrincipal, 2},
+    {"actSpecimen", &TfMain::actSpecimen, 3},
+    {"actUser", &TfMain::actUser, 3},
+    {"actUbahPassword", &TfMain::actUbahPassword, 3},
+    {"actAbout", &TfMain::actAbout, 4},
+};
+
+struct PaneButton {
+    QAction* TfMain::*action;
+    int image;  // in il_menu32
+    bool separatorBefore = false;
+};
+struct PaneSpec {
+    const char* caption;
+    RibbonPane* TfMain::*pane;
+    std::vector<PaneButton> buttons;
+};
+}  // namespace
+
+void TfMain::buildActions() {
+    ActionList = new QObject(this);
+    ActionList->setObjectName(QStringLiteral("ActionList"));
+    const QList<QIcon>& images16 = dm().il_action;
+    for (const ActionEntry& e : kActions) {
+        const QString name = QString::fromLatin1(e.name);
+        auto* a = new QAction(ActionList);
+        a->setObjectName(name);
+        a->setIcon(images16.value(e.image));
+        this->*e.member = a;
+        if (e.member == &TfMain::actAbout) {
+            a->setText(QStringLiteral("About"));
+            connect(a, &QAction::triggered, this, &TfMain::actAboutExecute);
+            continue;
+        }
+        const commands::Command* c = commands::find(name);
+        Q_ASSERT_X(c, "TfMain::buildActions", e.name);
+        a->setText(c ? c->caption : name);
+        connect(a, &QAction::triggered, this, [this, name] { commands::launch(name, this); });
+    }
+}
+
 void TfMain::buildRibbon() {
+    const QList<QIcon>& images32 = dm().il_menu32;
+
     tabLogOut = ribbon->addTab(QStringLiteral("tabLogOut"));
     RibbonPane* p = tabLogOut->addPane(QString());
-    RibbonButton* close = p->addButton(QStringLiteral("Close"));
+    RibbonButton* close = p->addButton(QStringLiteral("Close"), images32.value(0));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
+    p->addAction(actAbout, images32.value(16));
 
     TabLogIn = ribbon->addTab(QStringLiteral("TabLogIn"));
-    paneAction = TabLogIn->addPane(QStringLiteral("Action"));
-    RibbonButton* logout = paneAction->addButton(QStringLiteral("Logout"));
+    const std::vector<PaneSpec> panes{
+        {"Transaksi",
+         &TfMain::paneTransaksi,
+         {{&TfMain::actStokAwal, 7},
+          {&TfMain::actPengadaan, 7},
+          {&TfMain::actAlokasiMasuk, 7},
+          {&TfMain::actReturMasuk, 7},
+          {&TfMain::actAlokasiKeluar, 8, true},
+          {&TfMain::actReturKeluar, 8}}},
+        {"Master",
+         &TfMain::paneMaster,
+         {{&TfMain::actMasterUnit, 9},
+          {&TfMain::actMasterSediaan, 9},
+          {&TfMain::actMasterBahan, 9},
+          {&TfMain::actMasterJenis, 9},
+          {&TfMain::actMasterSatuan, 9},
+          {&TfMain::actMasterProgram, 9},
+          {&TfMain::actMasterSumberDana, 9},
+          {&TfMain::actMasterPBF, 9},
+          {&TfMain::actMasterPrincipal, 9}}},
+        {"Setting", &TfMain::paneSetting, {{&TfMain::actSpecimen, 5}, {&TfMain::actUser, 4}, {&TfMain::actUbahPassword, 4}}},
+        {"Laporan", &TfMain::paneLaporan, {}},
+        {"Action", &TfMain::paneAction, {}},
+    };
+    for (const PaneSpec& spec : panes) {
+        RibbonPane* pane = TabLogIn->addPane(QString::fromLatin1(spec.caption));
+        this->*spec.pane = pane;
+        for (const PaneButton& b : spec.buttons) {
+            if (b.separatorBefore) pane->addSeparator();
+            pane->addAction(this->*b.action, images32.value(b.image));
+        }
+    }
+    // The reports are not part of this program: their buttons are shown disabled and never react.
+    paneLaporan->addButton(QStringLiteral("Laporan"), images32.value(11))->setEnabled(false);
+    paneLaporan->addButton(QStringLiteral("Monitoring"), images32.value(6))->setEnabled(false);
+
+    RibbonButton* logout = paneAction->addButton(QStringLiteral("Logout"), images32.value(1));
     connect(logout, &QToolButton::clicked, this, &TfMain::Logout);
-    RibbonButton* close2 = paneAction->addButton(QStringLiteral("Close"));
+    RibbonButton* close2 = paneAction->addButton(QStringLiteral("Close"), images32.value(0));
     connect(close2, &QToolButton::clicked, this, &QWidget::close);
+    paneAction->addAction(actAbout, images32.value(16));
 }
 
 void TfMain::buildLoginPanel() {
@@ -204,6 +318,56 @@ void TfMain::btnLoginClick() {
     sb1->setPanelText(4, QStringLiteral("User : ") + user_namalengkap);
 }
 
+void TfMain::actAboutExecute() { TfAboutBox::execute(app_name_long, app_version, this); }
+
+void TfMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (shownBefore_) return;
+    shownBefore_ = true;
+    // Once the window is up and the event loop runs, so that the check's messages sit over the window and the
+    // end of the program can be asked for.
+    if (checksForUpdateOnShow_) QTimer::singleShot(0, this, &TfMain::checkForUpdate);
+}
+
+void TfMain::checkForUpdate() {
+    need_update = QStringLiteral("0");
+    QString note;
+    QString link;
+    // Both failures show the error's own text; the program then goes on to the login panel.
+    const bool ok = op::run(op::kErrorOwnText, [&](Query& q) {
+        op::prepare(q, update::kStatement);
+        q.open();
+        const QString major = update::trimmed(q.fieldByName(QStringLiteral("app_version_major_recommended")).asString());
+        const QString minor = update::trimmed(q.fieldByName(QStringLiteral("app_version_minor_recommended")).asString());
+        note = update::trimmed(q.fieldByName(QStringLiteral("keterangan_recommended")).asString());
+        link = update::trimmed(q.fieldByName(QStringLiteral("update_link")).asString());
+        // The recommendation is newer only as a whole version: 1.5 is older than 2.1, though its minor is larger.
+        const bool newer = update::isNewer(update::versionNumber(major), update::versionNumber(minor));
+        need_update = newer ? QStringLiteral("1") : QStringLiteral("0");
+    });
+    if (!ok || need_update != QLatin1String("1")) return;
+
+    msg::information(update::kMessage + note);
+    const QUrl url(link);
+    const update::Download d = update::fetch(url);
+    if (!d.ok) {
+        msg::warning(d.error);
+        return;
+    }
+    const QString path = update::installerPath(url);
+    const QString writeError = update::writeInstaller(path, d.body);
+    if (!writeError.isEmpty()) {
+        msg::warning(writeError);
+        return;
+    }
+    if (!shell::open(path)) {
+        // Ending now would leave the user with neither the installer nor the program.
+        msg::warning(QStringLiteral("Installer update tidak dapat dibuka: ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    program_end::request();
+}
+
 void TfMain::closeEvent(QCloseEvent* e) {
     if (msg::confirm(QStringLiteral("Tutup Aplikasi?"))) {
         e->accept();
@@ -212,6 +376,6 @@ void TfMain::closeEvent(QCloseEvent* e) {
     }
 }
 
-QStringList TfMain::statements() { return {kLoginCek}; }
+QStringList TfMain::statements() { return {kLoginCek, update::kStatement}; }
 
 void TfMain::AutoSizeCol(StringGrid* grid, int col) { grid->autoSizeCol(col); }

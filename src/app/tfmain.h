@@ -6,6 +6,7 @@
 
 #include "widgets/seams.h"
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLineEdit;
@@ -71,7 +72,37 @@ public:
     Ribbon* ribbon = nullptr;
     RibbonTab* tabLogOut = nullptr;
     RibbonTab* TabLogIn = nullptr;
+    RibbonPane* paneTransaksi = nullptr;
+    RibbonPane* paneMaster = nullptr;
+    RibbonPane* paneSetting = nullptr;
+    RibbonPane* paneLaporan = nullptr;
     RibbonPane* paneAction = nullptr;
+
+    // The action list: every command of the ribbon but Logout, Close and the two reports, which stay disabled.
+    QObject* ActionList = nullptr;
+    QAction* actStokAwal = nullptr;
+    QAction* actPengadaan = nullptr;
+    QAction* actAlokasiMasuk = nullptr;
+    QAction* actReturMasuk = nullptr;
+    QAction* actAlokasiKeluar = nullptr;
+    QAction* actReturKeluar = nullptr;
+    QAction* actMasterUnit = nullptr;
+    QAction* actMasterSediaan = nullptr;
+    QAction* actMasterBahan = nullptr;
+    QAction* actMasterJenis = nullptr;
+    QAction* actMasterSatuan = nullptr;
+    QAction* actMasterProgram = nullptr;
+    QAction* actMasterSumberDana = nullptr;
+    QAction* actMasterPBF = nullptr;
+    QAction* actMasterPrincipal = nullptr;
+    QAction* actSpecimen = nullptr;
+    QAction* actUser = nullptr;
+    QAction* actUbahPassword = nullptr;
+    QAction* actAbout = nullptr;
+
+    // The program turns on the update check at the first showing; tests that show the window leave it off
+    // unless they test the check itself.
+    static void setChecksForUpdateOnShow(bool on) { checksForUpdateOnShow_ = on; }
     QWidget* toolStrip = nullptr;
     StatusPanels* sb1 = nullptr;
     QFrame* pnlLogin = nullptr;
@@ -84,13 +115,22 @@ public slots:
     void btnLoginClick();
     void Logout();
     void chk1Click();
+    void actAboutExecute();
+    // Asks the server for its recommended version and, when it is newer than this one, downloads and opens the
+    // installer and ends the program.
+    void checkForUpdate();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void buildActions();
     void buildRibbon();
     void buildLoginPanel();
     void centreLoginPanel();
+
+    static inline bool checksForUpdateOnShow_ = false;
+    bool shownBefore_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "app/imagelists.h"
 #include "server/errors.h"
 #include "server/mariadb_driver.h"
 
@@ -39,6 +40,8 @@ ConnParams Tdm::builtInParams() {
 Tdm::Tdm(std::unique_ptr<Driver> driver, ConnParams params)
     : fdx(driver ? std::move(driver) : std::make_unique<MariaDbDriver>(), std::move(params)), fdsq1(fdx) {
     g_dm = this;
+    il_menu32 = images::menu32();
+    il_action = images::action16();
 }
 
 Tdm::~Tdm() {

@@ -18,7 +18,7 @@ RibbonButton::RibbonButton(const QString& caption, const QIcon& icon, QWidget* p
 }
 
 RibbonPane::RibbonPane(const QString& caption, QWidget* parent) : QFrame(parent) {
-    setFrameShape(QFrame::StyledPanel);
+    setFrameShape(QFrame::NoFrame);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 2, 4, 2);
     v->setSpacing(2);
@@ -26,8 +26,8 @@ RibbonPane::RibbonPane(const QString& caption, QWidget* parent) : QFrame(parent)
     row_->setSpacing(2);
     v->addLayout(row_, 1);
     caption_ = new QLabel(caption, this);
+    caption_->setObjectName(QStringLiteral("paneCaption"));
     caption_->setAlignment(Qt::AlignCenter);
-    caption_->setStyleSheet(QStringLiteral("color: #44546a;"));
     v->addWidget(caption_);
 }
 
@@ -83,9 +83,33 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     bar_ = new QTabBar(this);
-    bar_->setDrawBase(true);
+    bar_->setObjectName(QStringLiteral("ribbonTabs"));
+    bar_->setDrawBase(false);
+    bar_->setExpanding(false);  // tabs sit at the left, sized to their captions
     stack_ = new QStackedWidget(this);
-    stack_->setFrameShape(QFrame::StyledPanel);
+    stack_->setObjectName(QStringLiteral("ribbonBody"));
+    stack_->setFrameShape(QFrame::NoFrame);
+    // The look of an office ribbon: a light body under a tab row, panes divided by thin lines with their
+    // captions along the bottom, flat buttons that light up under the pointer.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral(
+        "Ribbon { background: #dbe5f1; }"
+        "QTabBar#ribbonTabs { background: #dbe5f1; }"
+        "QTabBar#ribbonTabs::tab { color: #15428b; padding: 4px 16px; margin-left: 6px; margin-top: 3px;"
+        "  border: 1px solid #8db2e3; border-bottom: none; border-top-left-radius: 3px;"
+        "  border-top-right-radius: 3px; background: #f4f8fc; }"
+        "QStackedWidget#ribbonBody { border: 1px solid #8db2e3; border-left: none; border-right: none;"
+        "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f8fbfe, stop:0.75 #e6eef8,"
+        "  stop:1 #d5e2f2); }"
+        "RibbonTab { background: transparent; }"
+        "RibbonPane { background: transparent; border: none; border-right: 1px solid #aac3e2; }"
+        "QLabel#paneCaption { color: #3e6aaa; background: #cfdcee; border-radius: 2px; padding: 1px 4px; }"
+        "QFrame#separator { color: #aac3e2; }"
+        "RibbonButton { color: #15294b; border: 1px solid transparent; border-radius: 3px; padding: 2px 4px; }"
+        "RibbonButton:hover { border-color: #e8c063; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        "  stop:0 #fffbe8, stop:1 #ffe49b); }"
+        "RibbonButton:pressed { border-color: #c2913a; background: #ffd36b; }"
+        "RibbonButton:disabled { color: #8d9aab; }"));
     v->addWidget(bar_);
     v->addWidget(stack_, 1);
 }

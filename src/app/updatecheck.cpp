@@ -1,0 +1,95 @@
+#include "app/updatecheck.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "server/errors.h"
+#include "server/tdm.h"
+
+namespace update {
+
+QString trimmed(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20) ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20) --end;
+    return text.mid(begin, end - begin);
+}
+
+int versionNumber(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const int v = decimal.match(text).hasMatch() ? text.toInt(&ok, 10) : 0;
+    if (!ok) throw ServerError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+bool isNewer(int major, int minor) { return major > kMajor || (major == kMajor && minor > kMinor); }
+
+QString installerPath(const QUrl& link) {
+    // Only a plain extension is kept, so the name stays one file in the temporary folder.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,16}$"));
+    const QString suffix = QFileInfo(link.path()).suffix();
+    QString name = QStringLiteral("farvesta-karvelo-update");
+    if (plain.match(suffix).hasMatch()) name += u'.' + suffix;
+    return QDir(QDir::tempPath()).filePath(name);
+}
+
+Download fetch(const QUrl& link) {
+    WaitCursor busy;
+    QNetworkAccessManager client;  // made for this download and discarded with it
+    QNetworkRequest request(link);
+    request.setTransferTimeout(30000);  // gives up when nothing arrives for 30 seconds
+    QNetworkReply* reply = client.get(request);
+    if (!reply->isFinished()) {
+        QEventLoop wait;
+        QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    Download d;
+    if (reply->error() == QNetworkReply::NoError) {
+        d.ok = true;
+        d.body = reply->readAll();
+    } else {
+        d.error = reply->errorString();
+    }
+    delete reply;
+    return d;
+}
+
+QString writeInstaller(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString e = file.errorString();
+        file.cancelWriting();
+        return e;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+}  // namespace update
+
+namespace program_end {
+namespace {
+Handler g_handler;
+}
+void request() {
+    if (g_handler) {
+        g_handler();
+        return;
+    }
+    // Queued, so the program also ends when the request comes before the event loop runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+void setHandler(Handler handler) { g_handler = std::move(handler); }
+}  // namespace program_end

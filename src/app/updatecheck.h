@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// Keeping the client at the version the server recommends: the pieces of the check that TfMain runs once
+// when it is first shown.
+namespace update {
+
+inline const QString kStatement = QStringLiteral("call app_version_cek_rolling_v2() ");
+inline const QString kMessage = QStringLiteral(
+    "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ");
+// The built-in version, 2.1.
+inline constexpr int kMajor = 2;
+inline constexpr int kMinor = 1;
+
+// The text without leading and trailing blanks and control characters.
+QString trimmed(const QString& text);
+// A version number given as a decimal integer; anything else throws ServerError with the text named.
+int versionNumber(const QString& text);
+// Whether the recommended version is newer than the built-in one: (major, minor) compared as a pair.
+bool isNewer(int major, int minor);
+
+// Where the installer goes: a fixed name in the user's temporary folder, with the link's file-name extension.
+QString installerPath(const QUrl& link);
+
+struct Download {
+    bool ok = false;
+    QByteArray body;
+    QString error;  // the failure's text when not ok
+};
+// One HTTP GET of the link with the whole body held in memory. An HTTP error status or a network error is a
+// failure. User input waits while it runs.
+Download fetch(const QUrl& link);
+
+// Writes the bytes to the path, replacing an existing file only once they are all written. Returns the
+// failure's text, or empty.
+QString writeInstaller(const QString& path, const QByteArray& bytes);
+
+}  // namespace update
+
+// Ending the program after the installer has been started. Tests see the request instead.
+namespace program_end {
+void request();
+using Handler = std::function<void()>;
+void setHandler(Handler handler);
+}  // namespace program_end
