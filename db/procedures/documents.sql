@@ -590,7 +590,7 @@ CREATE DEFINER=__OWNER__ PROCEDURE alokasikeluar_master_ambildata(var_uuid TEXT)
 SQL SECURITY DEFINER
 CALL dok_ambildata('alokasi_keluar', var_uuid)$$
 
-CREATE DEFINER=__OWNER__ PROCEDURE returkeluar_master_ambildata(var_uuid TEXT)
+CREATE DEFINER=__OWNER__ PROCEDURE returKeluar_master_ambildata(var_uuid TEXT)
 SQL SECURITY DEFINER
 CALL dok_ambildata('retur_keluar', var_uuid)$$
 

@@ -31,6 +31,9 @@ private slots:
         QHash<QString, QString> byLower;
         for (auto it = server.cbegin(); it != server.cend(); ++it) byLower.insert(it.key().toLower(), it.key());
         QSet<QString> exactlyCalled, called;
+        // Parameters travel by position; a procedure called from two screens whose placeholders are named
+        // differently (the funding-source list and its lookup) must match the server's names in one of them.
+        QHash<QString, QList<QStringList>> sentByProc;
         QStringList problems;
         for (const QString& text : statements) {
             const auto m = call.match(text);
@@ -48,9 +51,19 @@ private slots:
             if (name == spelled) exactlyCalled.insert(name);
             QStringList sent;
             for (const auto& p : parsePlaceholders(text)) sent << p.name;
-            if (sent != server.value(name))
-                problems << name + ": client sends (" + sent.join(", ") + ") but the server declares (" +
-                                server.value(name).join(", ") + ")";
+            sentByProc[name].append(sent);
+        }
+        for (auto it = sentByProc.cbegin(); it != sentByProc.cend(); ++it) {
+            const QStringList& declared = server.value(it.key());
+            bool named = false;
+            for (const QStringList& sent : it.value()) {
+                named = named || sent == declared;
+                if (sent.size() != declared.size())
+                    problems << it.key() + ": client sends (" + sent.join(", ") + ") but the server declares (" +
+                                    declared.join(", ") + ")";
+            }
+            if (!named)
+                problems << it.key() + ": no call names the parameters as the server does (" + declared.join(", ") + ")";
         }
         for (const QString& name : called)
             if (!exactlyCalled.contains(name)) problems << "procedure " + name + " is never called with its exact capitals";
