@@ -1,6 +1,8 @@
 #include "transactions/kinds.h"
 
 #include "app/tfmain.h"
+#include "lookups/callers.h"
+#include "lookups/lookups.h"
 #include "transactions/transedit.h"
 #include "transactions/translist.h"
 
@@ -71,6 +73,12 @@ TransEdit* currentEditOf() {
     return E::instance();
 }
 
+template <class L, class E>
+void registerEditCaller(const QString& pemanggil) {
+    lookup::registerCaller<L, E>(pemanggil, {{[](E& e, const QString& name) { e.lbCounterpart->setText(name); }, {2}},
+                                             {[](E& e, const QString& key) { e.counterpartKey() = key; }, {0}}});
+}
+
 std::array<DocKind, kDocKindCount> makeKinds() {
     return {{
         DocKind{.id = DocKindId::StokAwal,
@@ -89,9 +97,6 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .changeProc = QStringLiteral("stokawal_master_ubah"),
                 .lineListProc = QStringLiteral("stokawal_detail_tampildata"),
                 .counterpart = fundingSource(QStringLiteral("ftStokAwal_Edit")),
-                .widthFraction = 0.6,
-                .pageCaption = QStringLiteral("Transaksi Masuk - Stok Awal"),
-                .startDateText = QStringLiteral("01/01/2023"),
                 .grid = fundingGrid(),
                 .userResizableColumns = true,
                 .clientSize = {473, 276},
@@ -100,7 +105,9 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .newList = makeList<TftStokAwal>,
                 .newEdit = makeEdit<TftStokAwal_Edit>,
                 .currentList = currentOf<TftStokAwal>,
-                .currentEdit = currentEditOf<TftStokAwal_Edit>},
+                .currentEdit = currentEditOf<TftStokAwal_Edit>,
+                .openLookup = lookup::show<TfPilihSumberDana>,
+                .registerLookupCaller = registerEditCaller<TfPilihSumberDana, TftStokAwal_Edit>},
         DocKind{.id = DocKindId::Pengadaan,
                 .name = QStringLiteral("Pengadaan"),
                 .code = QStringLiteral("pengadaan"),
@@ -117,8 +124,6 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .changeProc = QStringLiteral("pengadaan_master_ubah"),
                 .lineListProc = QStringLiteral("pengadaan_detail_tampildata"),
                 .counterpart = fundingSource(QStringLiteral("ftPengadaan_Edit")),
-                .pageCaption = QStringLiteral("Transaksi Masuk - Pengadaan"),
-                .startDateText = QStringLiteral("01/01/2024"),
                 .grid = fundingGrid(),
                 // Its "x" buttons clear and focus like the other five lists; only the right click on
                 // "Ubah Status" is not offered here.
@@ -128,7 +133,9 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .newList = makeList<TftPengadaan>,
                 .newEdit = makeEdit<TftPengadaan_Edit>,
                 .currentList = currentOf<TftPengadaan>,
-                .currentEdit = currentEditOf<TftPengadaan_Edit>},
+                .currentEdit = currentEditOf<TftPengadaan_Edit>,
+                .openLookup = lookup::show<TfPilihSumberDana>,
+                .registerLookupCaller = registerEditCaller<TfPilihSumberDana, TftPengadaan_Edit>},
         DocKind{.id = DocKindId::AlokasiMasuk,
                 .name = QStringLiteral("Alokasi Masuk"),
                 .code = QStringLiteral("alokasi_masuk"),
@@ -145,14 +152,14 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .changeProc = QStringLiteral("alokasimasuk_master_ubah"),
                 .lineListProc = QStringLiteral("alokasimasuk_detail_tampildata"),
                 .counterpart = fundingSource(QStringLiteral("ftAlokasiMasuk_Edit")),
-                .pageCaption = QStringLiteral("Transaksi Masuk - Alokasi"),
-                .startDateText = QStringLiteral("01/01/2024"),
                 .grid = fundingGrid(),
                 .detailPageCaption = QStringLiteral("Detail Transaksi Masuk - Alokasi"),
                 .newList = makeList<TftAlokasiMasuk>,
                 .newEdit = makeEdit<TftAlokasiMasuk_Edit>,
                 .currentList = currentOf<TftAlokasiMasuk>,
-                .currentEdit = currentEditOf<TftAlokasiMasuk_Edit>},
+                .currentEdit = currentEditOf<TftAlokasiMasuk_Edit>,
+                .openLookup = lookup::show<TfPilihSumberDana>,
+                .registerLookupCaller = registerEditCaller<TfPilihSumberDana, TftAlokasiMasuk_Edit>},
         DocKind{.id = DocKindId::ReturMasuk,
                 .name = QStringLiteral("Retur Masuk"),
                 .code = QStringLiteral("retur_masuk"),
@@ -183,8 +190,6 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                                            .pemanggil = QStringLiteral("ftReturMasuk_Edit"),
                                            .pilihDulu = QStringLiteral("Pilih dulu Unit Pengirim-nya!"),
                                            .detailLabel = QStringLiteral("lbNamaUnitPengirim")},
-                .pageCaption = QStringLiteral("Transaksi Masuk - Retur ( dari Puskesmas / Unit Lainnya )"),
-                .startDateText = QStringLiteral("01/01/2024"),
                 .grid = returGrid(QStringLiteral("NAMA UNIT PENGIRIM RETUR")),
                 .unitRowCaption = QStringLiteral("Nama Unit Penerima Retur"),
                 .valuesLeft = 184,
@@ -193,7 +198,9 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .newList = makeList<TftReturMasuk>,
                 .newEdit = makeEdit<TftReturMasuk_Edit>,
                 .currentList = currentOf<TftReturMasuk>,
-                .currentEdit = currentEditOf<TftReturMasuk_Edit>},
+                .currentEdit = currentEditOf<TftReturMasuk_Edit>,
+                .openLookup = lookup::show<TfPilihUnit>,
+                .registerLookupCaller = registerEditCaller<TfPilihUnit, TftReturMasuk_Edit>},
         DocKind{.id = DocKindId::AlokasiKeluar,
                 .name = QStringLiteral("Alokasi Keluar"),
                 .code = QStringLiteral("alokasi_keluar"),
@@ -223,8 +230,6 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                                            .pemanggil = QStringLiteral("ftAlokasiKeluar_Edit_tujuan"),
                                            .pilihDulu = QStringLiteral("Pilih dulu Unit Tujuan-nya!"),
                                            .detailLabel = QStringLiteral("lbNamaUnitTujuan")},
-                .pageCaption = QStringLiteral("Transaksi Keluar - Alokasi"),
-                .startDateText = QStringLiteral("01/01/2024"),
                 .grid = documentGrid({kUnit, shown(QStringLiteral("TUJUAN ALOKASI"), QStringLiteral("unit_tujuan_alokasi")),
                                       kNomor, kKeterangan, kTotal}),
                 .userResizableColumns = true,
@@ -235,7 +240,9 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .newList = makeList<TftAlokasiKeluar>,
                 .newEdit = makeEdit<TftAlokasiKeluar_Edit>,
                 .currentList = currentOf<TftAlokasiKeluar>,
-                .currentEdit = currentEditOf<TftAlokasiKeluar_Edit>},
+                .currentEdit = currentEditOf<TftAlokasiKeluar_Edit>,
+                .openLookup = lookup::show<TfPilihUnit>,
+                .registerLookupCaller = registerEditCaller<TfPilihUnit, TftAlokasiKeluar_Edit>},
         DocKind{.id = DocKindId::ReturKeluar,
                 .name = QStringLiteral("Retur Keluar"),
                 .code = QStringLiteral("retur_keluar"),
@@ -266,8 +273,6 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                                            .pemanggil = QStringLiteral("ftReturKeluar_Edit"),
                                            .pilihDulu = QStringLiteral("Pilih dulu PBF-nya!"),
                                            .detailLabel = QStringLiteral("lbNamaPBF")},
-                .pageCaption = QStringLiteral("Transaksi Keluar - Retur ( Ke PBF )"),
-                .startDateText = QStringLiteral("01/01/2024"),
                 .grid = returGrid(QStringLiteral("NAMA PBF")),
                 .unitRowCaption = QStringLiteral("Nama Unit Penerima Retur"),
                 .valuesLeft = 184,
@@ -276,7 +281,9 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .newList = makeList<TftReturKeluar>,
                 .newEdit = makeEdit<TftReturKeluar_Edit>,
                 .currentList = currentOf<TftReturKeluar>,
-                .currentEdit = currentEditOf<TftReturKeluar_Edit>},
+                .currentEdit = currentEditOf<TftReturKeluar_Edit>,
+                .openLookup = lookup::show<TfPilihPBF>,
+                .registerLookupCaller = registerEditCaller<TfPilihPBF, TftReturKeluar_Edit>},
     }};
 }
 
@@ -287,8 +294,14 @@ const std::array<DocKind, kDocKindCount>& docKinds() {
     return kinds;
 }
 
+// Every header dialog is a caller of its counterpart's lookup from the start.
+static const lookup::Registration kLookupCallers{[] {
+    for (const DocKind& k : docKinds()) k.registerLookupCaller(k.counterpart.pemanggil);
+}};
+
 const DocKind& docKind(DocKindId id) { return docKinds()[size_t(id)]; }
 
+namespace docsql {
 QString callText(const QString& procedure, const QStringList& params) {
     QStringList marks;
     for (const QString& p : params) marks << QStringLiteral(":") + p;
@@ -296,7 +309,6 @@ QString callText(const QString& procedure, const QStringList& params) {
            QStringLiteral(") ");
 }
 
-namespace docsql {
 QString list(const DocKind& k) {
     return callText(k.listProc, {QStringLiteral("var_unit"), QStringLiteral("var_nosbbk"),
                                  QStringLiteral("var_keterangan"), QStringLiteral("var_dstart"),
@@ -330,10 +342,3 @@ QStringList documentStatements() {
     all << docsql::kHapus << TfMain::kCekStatus << TfMain::kUpdateStatus;
     return all;
 }
-
-TransList* newTftStokAwal(QWidget* parent) { return new TftStokAwal(parent); }
-TransList* newTftPengadaan(QWidget* parent) { return new TftPengadaan(parent); }
-TransList* newTftAlokasiMasuk(QWidget* parent) { return new TftAlokasiMasuk(parent); }
-TransList* newTftReturMasuk(QWidget* parent) { return new TftReturMasuk(parent); }
-TransList* newTftAlokasiKeluar(QWidget* parent) { return new TftAlokasiKeluar(parent); }
-TransList* newTftReturKeluar(QWidget* parent) { return new TftReturKeluar(parent); }

@@ -55,11 +55,6 @@ struct DocKind {
 
     Counterpart counterpart;
 
-    // Ribbon command: size as desktop fractions, page caption, start date of the document filter.
-    double widthFraction = 0.7, heightFraction = 0.7;
-    QString pageCaption;
-    QString startDateText;
-
     // Transaction list.
     GridLayout grid;
     bool userResizableColumns = false;
@@ -84,17 +79,19 @@ struct DocKind {
     TransEdit* (*currentEdit)() = nullptr;
     // Opens the counterpart's lookup over the header dialog (caption, caller identifier).
     void (*openLookup)(QWidget* parent, const QString& caption, const QString& pemanggil) = nullptr;
+    // Registers the header dialog as that lookup's caller: the pick writes the name into the row 2 label
+    // and the key into the counterpart field.
+    void (*registerLookupCaller)(const QString& pemanggil) = nullptr;
 };
 
 // The table, in the order of the ribbon's buttons.
 const std::array<DocKind, kDocKindCount>& docKinds();
 const DocKind& docKind(DocKindId id);
 
-// "CALL `name`(:a, :b) ": the statement text of a procedure call.
-QString callText(const QString& procedure, const QStringList& params);
-
 // Statement texts of the document family.
 namespace docsql {
+// "CALL `name`(:a, :b) ": the statement text of a procedure call.
+QString callText(const QString& procedure, const QStringList& params);
 QString list(const DocKind& k);
 QString headerRead(const DocKind& k);
 QString create(const DocKind& k);
@@ -104,11 +101,3 @@ extern const QString kHapus;  // transaksi_master_hapus
 
 // Every statement the document family sends, for the contract with the server.
 QStringList documentStatements();
-
-// The ribbon's six "Transaksi" commands create their lists through these.
-TransList* newTftStokAwal(QWidget* parent = nullptr);
-TransList* newTftPengadaan(QWidget* parent = nullptr);
-TransList* newTftAlokasiMasuk(QWidget* parent = nullptr);
-TransList* newTftReturMasuk(QWidget* parent = nullptr);
-TransList* newTftAlokasiKeluar(QWidget* parent = nullptr);
-TransList* newTftReturKeluar(QWidget* parent = nullptr);
