@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cmath>
 
+#include "transactions/translist.h"
 #include "widgets/pagescreen.h"
 #include "widgets/seams.h"
 
@@ -19,18 +20,21 @@ const QString k2024 = QStringLiteral("01/01/2024");  // reads the same day-first
 std::vector<Command>& rows() {
     static std::vector<Command> t{
         {.action = "actStokAwal", .caption = "Stok Awal", .screenClass = "TftStokAwal", .width = 0.6, .height = 0.7,
-         .pageCaption = kTransaksiMasuk + "Stok Awal", .startDate = "01/01/2023", .create = nullptr},
+         .pageCaption = kTransaksiMasuk + "Stok Awal", .startDate = "01/01/2023", .create = screen<TftStokAwal>},
         {.action = "actPengadaan", .caption = "Pengadaan", .screenClass = "TftPengadaan", .width = 0.7, .height = 0.7,
-         .pageCaption = kTransaksiMasuk + "Pengadaan", .startDate = k2024, .create = nullptr},
+         .pageCaption = kTransaksiMasuk + "Pengadaan", .startDate = k2024, .create = screen<TftPengadaan>},
         {.action = "actAlokasiMasuk", .caption = "Alokasi Masuk", .screenClass = "TftAlokasiMasuk", .width = 0.7,
-         .height = 0.7, .pageCaption = kTransaksiMasuk + "Alokasi", .startDate = k2024, .create = nullptr},
+         .height = 0.7, .pageCaption = kTransaksiMasuk + "Alokasi", .startDate = k2024,
+         .create = screen<TftAlokasiMasuk>},
         {.action = "actReturMasuk", .caption = "Retur Masuk", .screenClass = "TftReturMasuk", .width = 0.7,
          .height = 0.7, .pageCaption = kTransaksiMasuk + "Retur ( dari Puskesmas / Unit Lainnya )",
-         .startDate = k2024, .create = nullptr},
+         .startDate = k2024, .create = screen<TftReturMasuk>},
         {.action = "actAlokasiKeluar", .caption = "Alokasi Keluar", .screenClass = "TftAlokasiKeluar", .width = 0.7,
-         .height = 0.7, .pageCaption = kTransaksiKeluar + "Alokasi", .startDate = k2024, .create = nullptr},
+         .height = 0.7, .pageCaption = kTransaksiKeluar + "Alokasi", .startDate = k2024,
+         .create = screen<TftAlokasiKeluar>},
         {.action = "actReturKeluar", .caption = "Retur Keluar", .screenClass = "TftReturKeluar", .width = 0.7,
-         .height = 0.7, .pageCaption = kTransaksiKeluar + "Retur ( Ke PBF )", .startDate = k2024, .create = nullptr},
+         .height = 0.7, .pageCaption = kTransaksiKeluar + "Retur ( Ke PBF )", .startDate = k2024,
+         .create = screen<TftReturKeluar>},
 
         {.action = "actMasterUnit", .caption = "Unit", .screenClass = "TfmUnit", .width = 0.3, .height = 0.6,
          .pageCaption = "Master Data Unit", .create = nullptr},
