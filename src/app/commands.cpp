@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cmath>
 
+#include "admin/ubahpassword.h"
 #include "transactions/translist.h"
 #include "widgets/pagescreen.h"
 #include "widgets/seams.h"
@@ -60,7 +61,8 @@ std::vector<Command>& rows() {
         {.action = "actUser", .caption = "User", .screenClass = "TfsUser", .width = 0.5, .height = 0.6,
          .pageCaption = "Setting User", .create = nullptr},
         {.action = "actUbahPassword", .caption = "Ubah Password", .screenClass = "TfUbahPassword",
-         .opens = Opens::Dialog, .filter = false, .windowCaption = "Ubah Password", .create = nullptr},
+         .opens = Opens::Dialog, .filter = false, .windowCaption = "Ubah Password",
+         .create = screen<TfUbahPassword>},
     };
     return t;
 }
