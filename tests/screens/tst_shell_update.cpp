@@ -1,16 +1,14 @@
 // The update check at start: the server's recommendation, the decision, the download and the end of the program.
-// Downloads come from a small HTTP server that the test itself runs on 127.0.0.1.
+// Downloads come from a small HTTP server that the test itself runs on 127.0.0.1 (localhttp.h).
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/updatecheck.h"
+#include "localhttp.h"
 #include "testkit.h"
 #include "widgets/ribbon.h"
 
@@ -20,52 +18,6 @@ const QStringList kColumns{"app_version_major_recommended", "app_version_minor_r
                            "keterangan_recommended", "update_link"};
 const QString kStatement = "call app_version_cek_rolling_v2() ";
 const QString kMessage = "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ";
-
-// Answers every GET with one fixed response and notes the paths asked for.
-class HttpServer : public QObject {
-public:
-    HttpServer() {
-        server_.listen(QHostAddress(QHostAddress::LocalHost), 0);
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
-            }
-        });
-    }
-    QString url(const QString& path) const { return QString("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path); }
-
-    int status = 200;
-    QByteArray reason = "OK";
-    QByteArray body;
-    QStringList requests;  // "GET /path"
-
-private:
-    void read(QTcpSocket* s) {
-        QByteArray& buf = buffers_[s];
-        buf += s->readAll();
-        if (!buf.contains("\r\n\r\n")) return;
-        const QList<QByteArray> first = buf.left(buf.indexOf("\r\n")).split(' ');
-        requests << QString::fromLatin1(first.value(0) + ' ' + first.value(1));
-        buffers_.remove(s);
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-        head += "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) +
-                "\r\nConnection: close\r\n\r\n";
-        s->write(head + body);
-        s->disconnectFromHost();
-    }
-    QTcpServer server_;
-    QHash<QTcpSocket*, QByteArray> buffers_;
-};
-
-// A port on which nothing listens.
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress(QHostAddress::LocalHost), 0);
-    const quint16 p = s.serverPort();
-    s.close();
-    return p;
-}
 
 QByteArray installerBytes() {
     QByteArray b;
@@ -145,7 +97,7 @@ private slots:
         QFETCH(QString, minor);
         QFETCH(bool, update);
         FakeEnv env;
-        HttpServer http;
+        LocalHttp http;
         http.body = "MZ installer";
         const QString link = http.url("/rilis/farvesta.exe");
         env.fake->queueRows(kColumns, {{major, minor, " Perbaikan laporan stok\r\n", " " + link + " "}});
@@ -223,7 +175,7 @@ private slots:
 
     void emptyNoteStillShowsTheMessage() {
         FakeEnv env;
-        HttpServer http;
+        LocalHttp http;
         http.body = "x";
         env.fake->queueRows(kColumns, {{"2", "2", "", http.url("/a.exe")}});
         env.main->checkForUpdate();
@@ -233,7 +185,7 @@ private slots:
 
     void downloadIsWrittenWholeAndOpened() {
         FakeEnv env;
-        HttpServer http;
+        LocalHttp http;
         http.body = installerBytes();
         const QString link = http.url("/rilis/farvesta-2.2.exe");
         const QString installer = QDir(QDir::tempPath()).filePath("farvesta-karvelo-update.exe");
@@ -269,11 +221,11 @@ private slots:
         QFETCH(QByteArray, reason);
         QFETCH(QString, text);
         FakeEnv env;
-        HttpServer http;
+        LocalHttp http;
         http.status = status;
         http.reason = reason;
         http.body = "<html>error page</html>";
-        const QString link = status ? http.url("/setup.exe") : QString("http://127.0.0.1:%1/setup.exe").arg(closedPort());
+        const QString link = status ? http.url("/setup.exe") : QString("http://127.0.0.1:%1/setup.exe").arg(LocalHttp::closedPort());
         env.fake->queueRows(kColumns, {{"3", "0", "Wajib", link}});
         env.main->checkForUpdate();
         if (text.contains("%1")) text = text.arg(link);
@@ -295,7 +247,7 @@ private slots:
 
     void unwritableInstallerCarriesOn() {
         FakeEnv env;
-        HttpServer http;
+        LocalHttp http;
         http.body = "MZ";
         const QString link = http.url("/setup.exe");
         QVERIFY(QDir(QDir::tempPath()).mkdir("farvesta-karvelo-update.exe"));  // a folder where the file would go
@@ -311,7 +263,7 @@ private slots:
     // Ending the program without a running installer would leave the user with neither.
     void installerThatWillNotOpenKeepsTheProgram() {
         FakeEnv env;
-        HttpServer http;
+        LocalHttp http;
         http.body = "MZ";
         env.seams.shellResult = false;
         env.fake->queueRows(kColumns, {{"3", "0", "", http.url("/setup.exe")}});
