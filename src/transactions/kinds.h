@@ -35,9 +35,9 @@ struct Counterpart {
     QString chooseButton;        // header dialog, row 2 button
     QString lookupClass;         // the lookup that chooses it
     QString lookupCaption;
-    QString pemanggil;           // caller identifier registered with that lookup
-    QString pilihDulu;           // information when none is chosen
-    QString detailLabel;         // the line list's label of the counterpart name
+    QString pemanggil;    // caller identifier registered with that lookup
+    QString pilihDulu;    // information when none is chosen
+    QString detailLabel;  // the line list's label of the counterpart name
 };
 
 struct DocKind {
@@ -58,8 +58,8 @@ struct DocKind {
     // Transaction list.
     GridLayout grid;
     bool userResizableColumns = false;
-    int numberColumn = 5;              // the "NOMOR SBBK" column, quoted by the delete confirmation
-    bool statusContextMenu = true;     // the status menu is also the context menu of "Ubah Status"
+    int numberColumn = 5;           // the "NOMOR SBBK" column, quoted by the delete confirmation
+    bool statusContextMenu = true;  // the status menu is also the context menu of "Ubah Status"
 
     // Header dialog.
     QString unitRowCaption = QStringLiteral("Nama Unit");

@@ -14,7 +14,9 @@
 
 namespace {
 // Minimum lengths count every character as typed, blanks included.
-qsizetype characters(const QString& s) { return s.toUcs4().size(); }
+qsizetype characters(const QString& s) {
+    return s.toUcs4().size();
+}
 }  // namespace
 
 QString documentDateText(const QDate& date) {

@@ -78,8 +78,7 @@ public:
 class TftAlokasiKeluar_Edit : public TransEdit, public CurrentInstance<TftAlokasiKeluar_Edit> {
     Q_OBJECT
 public:
-    explicit TftAlokasiKeluar_Edit(QWidget* parent = nullptr)
-        : TransEdit(docKind(DocKindId::AlokasiKeluar), parent) {}
+    explicit TftAlokasiKeluar_Edit(QWidget* parent = nullptr) : TransEdit(docKind(DocKindId::AlokasiKeluar), parent) {}
 };
 class TftReturKeluar_Edit : public TransEdit, public CurrentInstance<TftReturKeluar_Edit> {
     Q_OBJECT

@@ -21,7 +21,9 @@
 namespace {
 DetailOpener g_detailOpener = nullptr;
 
-TfMain& mainWindow() { return *TfMain::instance(); }
+TfMain& mainWindow() {
+    return *TfMain::instance();
+}
 
 QPushButton* flatButton(const QString& name, const QString& caption, int width, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -42,7 +44,9 @@ QDateEdit* dateEdit(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-void setDetailOpener(DetailOpener opener) { g_detailOpener = opener; }
+void setDetailOpener(DetailOpener opener) {
+    g_detailOpener = opener;
+}
 
 TransList::TransList(const DocKind& kind, QWidget* parent) : PageScreen(parent), kind_(kind) {
     setObjectName(kind.listClass.mid(1));
@@ -196,8 +200,12 @@ QString TransList::statusFilter() const {
     return s;
 }
 
-QString TransList::selectedKey() const { return sgData->cell(0, sgData->row()); }
-QString TransList::selectedNumber() const { return sgData->cell(kind_.numberColumn, sgData->row()); }
+QString TransList::selectedKey() const {
+    return sgData->cell(0, sgData->row());
+}
+QString TransList::selectedNumber() const {
+    return sgData->cell(kind_.numberColumn, sgData->row());
+}
 
 void TransList::btFilterClick() {
     const QString status = statusFilter();
@@ -289,7 +297,8 @@ void TransList::btHapusClick() {
     const bool ok = op::run(
         op::kConnectSistem,
         [&](Query& q) {
-            op::prepare(q, docsql::kHapus, {{QStringLiteral("var_uuid"), key}, {QStringLiteral("var_admin"), m.user_uuid}});
+            op::prepare(q, docsql::kHapus,
+                        {{QStringLiteral("var_uuid"), key}, {QStringLiteral("var_admin"), m.user_uuid}});
             q.execSql();
             msg::information(QStringLiteral("Data berhasil dihapus!"));
         },
@@ -301,7 +310,9 @@ void TransList::btDetailClick() {
     if (g_detailOpener) g_detailOpener(*this);
 }
 
-void TransList::btStatusClick() { pmUpdateStatus->popup(QCursor::pos()); }
+void TransList::btStatusClick() {
+    pmUpdateStatus->popup(QCursor::pos());
+}
 
 void TransList::btn1Click() {
     edSBBK->clear();
@@ -321,7 +332,9 @@ void TransList::changeStatus(const QString& confirmation, const QString& code) {
     btFilterClick();
 }
 
-void TransList::Draft1Click() { changeStatus(QStringLiteral("Ubah status transaksi menjadi DRAFT?"), QStringLiteral("0")); }
+void TransList::Draft1Click() {
+    changeStatus(QStringLiteral("Ubah status transaksi menjadi DRAFT?"), QStringLiteral("0"));
+}
 void TransList::Draft2Click() {
     changeStatus(QStringLiteral("Ubah status transaksi menjadi DISETUJUI?"), QStringLiteral("2"));
 }
