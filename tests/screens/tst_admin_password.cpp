@@ -74,9 +74,14 @@ private slots:
             QVERIFY(label);
             QCOMPARE(label->text(), labels[i]);
         }
-        QCOMPARE(d.edPassLama->nextInFocusChain(), d.edPassBaru1);
-        QCOMPARE(d.edPassBaru1->nextInFocusChain(), d.edPassBaru2);
-        QCOMPARE(d.edPassBaru2->nextInFocusChain(), static_cast<QWidget*>(d.bt1));
+        // Tab order.
+        const QList<QWidget*> order{d.edPassLama, d.edPassBaru1, d.edPassBaru2, d.bt1};
+        QWidget* w = order[0];
+        for (int i = 1; i < order.size(); ++i) {
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
+            QCOMPARE(w, order[i]);
+        }
         QVERIFY(env.fake->events.isEmpty());
     }
 
