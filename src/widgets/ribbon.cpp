@@ -3,18 +3,72 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <algorithm>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kIcon = 32;
+constexpr int kPadX = 4;  // left and right of the widest line
+constexpr int kPadY = 4;  // above the image, between image and caption, below the caption
+}  // namespace
+
 RibbonButton::RibbonButton(const QString& caption, const QIcon& icon, QWidget* parent) : QToolButton(parent) {
     setText(caption);
     setIcon(icon);
-    setIconSize(QSize(32, 32));
+    setIconSize(QSize(kIcon, kIcon));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
-    setMinimumWidth(54);
-    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+QStringList RibbonButton::captionLines() const {
+    const QString caption = text();
+    const QFontMetrics fm(font());
+    QStringList best{caption};
+    int bestWidth = fm.horizontalAdvance(caption);
+    for (int i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1)) {
+        const QString a = caption.left(i).trimmed();
+        const QString b = caption.mid(i + 1).trimmed();
+        const int w = std::max(fm.horizontalAdvance(a), fm.horizontalAdvance(b));
+        if (w < bestWidth) {
+            bestWidth = w;
+            best = {a, b};
+        }
+    }
+    return best;
+}
+
+QSize RibbonButton::sizeHint() const {
+    const QFontMetrics fm(font());
+    int w = kIcon;
+    for (const QString& line : captionLines()) w = std::max(w, fm.horizontalAdvance(line));
+    // Always room for two lines, so the images of one ribbon line up.
+    return {w + 2 * kPadX + 4, kPadY + kIcon + kPadY + 2 * fm.height() + kPadY};
+}
+
+void RibbonButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    opt.icon = QIcon();
+    p.drawComplexControl(QStyle::CC_ToolButton, opt);  // the frame and the hover and pressed backgrounds
+
+    const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled : (underMouse() ? QIcon::Active : QIcon::Normal);
+    const QRect iconRect((width() - kIcon) / 2, kPadY, kIcon, kIcon);
+    icon().paint(&p, iconRect, Qt::AlignCenter, mode);
+
+    p.setPen(isEnabled() ? QColor(0x15, 0x29, 0x4b) : QColor(0x8d, 0x9a, 0xab));
+    const QFontMetrics fm(font());
+    int y = iconRect.bottom() + 1 + kPadY;
+    for (const QString& line : captionLines()) {
+        p.drawText(QRect(0, y, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, line);
+        y += fm.height();
+    }
 }
 
 RibbonPane::RibbonPane(const QString& caption, QWidget* parent) : QFrame(parent) {
@@ -105,11 +159,10 @@ Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
         "RibbonPane { background: transparent; border: none; border-right: 1px solid #aac3e2; }"
         "QLabel#paneCaption { color: #3e6aaa; background: #cfdcee; border-radius: 2px; padding: 1px 4px; }"
         "QFrame#separator { color: #aac3e2; }"
-        "RibbonButton { color: #15294b; border: 1px solid transparent; border-radius: 3px; padding: 2px 4px; }"
+        "RibbonButton { border: 1px solid transparent; border-radius: 3px; }"
         "RibbonButton:hover { border-color: #e8c063; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
         "  stop:0 #fffbe8, stop:1 #ffe49b); }"
-        "RibbonButton:pressed { border-color: #c2913a; background: #ffd36b; }"
-        "RibbonButton:disabled { color: #8d9aab; }"));
+        "RibbonButton:pressed { border-color: #c2913a; background: #ffd36b; }"));
     v->addWidget(bar_);
     v->addWidget(stack_, 1);
 }

@@ -12,11 +12,19 @@ class QLabel;
 class QStackedWidget;
 class QTabBar;
 
-// A large ribbon button: a 32-pixel image over its caption.
+// A large ribbon button: a 32-pixel image over its caption. A caption of several words is drawn on two lines,
+// broken where the wider line is narrowest, so the ribbon stays narrow; text() is the caption as given.
 class RibbonButton : public QToolButton {
     Q_OBJECT
 public:
     RibbonButton(const QString& caption, const QIcon& icon, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The caption's lines as drawn.
+    QStringList captionLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // A captioned group of large buttons; the caption sits under the buttons.

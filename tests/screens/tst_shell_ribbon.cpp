@@ -87,6 +87,36 @@ private slots:
         QCOMPARE(m.paneAction, panes[4]);
     }
 
+    // Long captions take two lines, broken where the wider line is narrowest; no caption is ever cut short, even
+    // on a desktop narrower than the ribbon would like.
+    void captionsAreNeverCut() {
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.ribbon->setTabVisible(m.TabLogIn, true);
+        m.ribbon->setTabVisible(m.tabLogOut, false);
+        m.setWindowState(Qt::WindowNoState);
+        m.resize(1366, 768);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QStringList drawn;
+        QStringList cut;
+        for (RibbonPane* pane : m.TabLogIn->panes()) {
+            for (RibbonButton* b : pane->buttons()) {
+                drawn << b->captionLines().join("/");
+                const QFontMetrics fm(b->font());
+                for (const QString& line : b->captionLines())
+                    if (fm.horizontalAdvance(line) > b->width()) cut << line;
+                if (b->height() < 32 + 2 * fm.height()) cut << b->text() + " (height)";
+            }
+        }
+        QCOMPARE(drawn, (QStringList{"Stok/Awal", "Pengadaan", "Alokasi/Masuk", "Retur/Masuk", "Alokasi/Keluar",
+                                     "Retur/Keluar", "Unit", "Sediaan", "Bahan", "Jenis", "Satuan", "Program",
+                                     "Sumber/Dana", "PBF", "Principal", "Specimen", "User", "Ubah/Password", "Laporan",
+                                     "Monitoring", "Logout", "Close", "About"}));
+        QCOMPARE(cut, QStringList{});
+        QVERIFY(m.ribbon->width() >= m.TabLogIn->sizeHint().width());
+    }
+
     void logOutTabHasCloseAndAbout() {
         FakeEnv env;
         TfMain& m = *env.main;
