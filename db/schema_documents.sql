@@ -90,6 +90,8 @@ CREATE TABLE stok (
   stok_diubah      DATETIME(3)    NOT NULL,
   PRIMARY KEY (stok_uuid),
   UNIQUE KEY uq_stok_batch (stok_unit, stok_sediaan, stok_batch, stok_sumberdana, stok_expired, stok_harga),
+  -- the stock picker reads a unit's batches on hand without walking the used-up ones its history left
+  KEY ix_stok_unit_jumlah (stok_unit, stok_jumlah),
   KEY ix_stok_sediaan (stok_sediaan),
   KEY ix_stok_sumberdana (stok_sumberdana),
   CONSTRAINT fk_stok_unit FOREIGN KEY (stok_unit) REFERENCES unit (unit_uuid),
