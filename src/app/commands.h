@@ -28,12 +28,12 @@ struct Command {
     QString caption = {};      // the action's and the ribbon button's caption
     QString screenClass = {};  // the class the command creates
     Opens opens = Opens::Page;
-    double width = 0;            // fractions of the desktop
+    double width = 0;  // fractions of the desktop
     double height = 0;
-    QString pageCaption = {};         // Page: the title shown on page 0
-    QString startDate = {};           // Page: the document lists' start date as text; empty for the other lists
+    QString pageCaption = {};    // Page: the title shown on page 0
+    QString startDate = {};      // Page: the document lists' start date as text; empty for the other lists
     bool filter = true;          // Page: run the screen's filter before showing it
-    QString windowCaption = {};       // Dialog: its window caption
+    QString windowCaption = {};  // Dialog: its window caption
     // Empty while the screen does not exist yet: the command then does nothing visible.
     Factory create = nullptr;
 };

@@ -4,12 +4,16 @@
 #include <QStringList>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void registerProgramResources() { Q_INIT_RESOURCE(farvesta); }
+static void registerProgramResources() {
+    Q_INIT_RESOURCE(farvesta);
+}
 
 namespace images {
 namespace {
 // Pictures need the GUI; a data module made in a program without one (a command-line test) has none.
-bool haveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool haveGui() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 QList<QIcon> load(const QStringList& names, int size) {
     QList<QIcon> out;
@@ -30,12 +34,14 @@ void initResources() {
 }
 
 QList<QIcon> menu32() {
-    return load({"close", "logout", "login", "password", "user", "setting", "monitoring", "doc_in", "doc_out",
-                 "master", "folder", "report", "print", "search", "save", "refresh", "about"},
+    return load({"close", "logout", "login", "password", "user", "setting", "monitoring", "doc_in", "doc_out", "master",
+                 "folder", "report", "print", "search", "save", "refresh", "about"},
                 32);
 }
 
-QList<QIcon> action16() { return load({"doc_in", "doc_out", "master", "setting", "about"}, 16); }
+QList<QIcon> action16() {
+    return load({"doc_in", "doc_out", "master", "setting", "about"}, 16);
+}
 
 QIcon programIcon() {
     if (!haveGui()) return {};

@@ -167,7 +167,9 @@ void TfMain::buildRibbon() {
           {&TfMain::actMasterSumberDana, 9},
           {&TfMain::actMasterPBF, 9},
           {&TfMain::actMasterPrincipal, 9}}},
-        {"Setting", &TfMain::paneSetting, {{&TfMain::actSpecimen, 5}, {&TfMain::actUser, 4}, {&TfMain::actUbahPassword, 4}}},
+        {"Setting",
+         &TfMain::paneSetting,
+         {{&TfMain::actSpecimen, 5}, {&TfMain::actUser, 4}, {&TfMain::actUbahPassword, 4}}},
         {"Laporan", &TfMain::paneLaporan, {}},
         {"Action", &TfMain::paneAction, {}},
     };
@@ -202,8 +204,7 @@ void TfMain::buildLoginPanel() {
     v->addWidget(new QLabel(QStringLiteral("Username"), pnlLogin));
     edUsername = new QLineEdit(pnlLogin);
     edUsername->setObjectName(QStringLiteral("edUsername"));
-    edUsername->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edUsername));
+    edUsername->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edUsername));
     v->addWidget(edUsername);
     v->addSpacing(8);
     v->addWidget(new QLabel(QStringLiteral("Password"), pnlLogin));
@@ -243,7 +244,9 @@ void TfMain::resizeEvent(QResizeEvent* e) {
     centreLoginPanel();
 }
 
-void TfMain::chk1Click() { edPassword->setEchoMode(chk1->isChecked() ? QLineEdit::Normal : QLineEdit::Password); }
+void TfMain::chk1Click() {
+    edPassword->setEchoMode(chk1->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+}
 
 void TfMain::ServerConnect() {
     Connection& c = dm().fdx;
@@ -254,7 +257,9 @@ void TfMain::ServerConnect() {
     sb1->setPanelText(2, QStringLiteral("Database : ") + c.params().database);
 }
 
-void TfMain::ServerClose() { dm().fdx.setActive(false); }
+void TfMain::ServerClose() {
+    dm().fdx.setActive(false);
+}
 
 void TfMain::Logout() {
     ribbon->setTabVisible(TabLogIn, false);
@@ -279,8 +284,9 @@ void TfMain::btnLoginClick() {
     const bool ok = op::run(
         op::kConnectSistem,
         [&](Query& q) {
-            op::prepare(q, kLoginCek,
-                        {{QStringLiteral("var_user"), edUsername->text()}, {QStringLiteral("var_pass"), edPassword->text()}});
+            op::prepare(
+                q, kLoginCek,
+                {{QStringLiteral("var_user"), edUsername->text()}, {QStringLiteral("var_pass"), edPassword->text()}});
             q.open();
             n = q.recordCount();
             if (n > 0) {
@@ -318,7 +324,9 @@ void TfMain::btnLoginClick() {
     sb1->setPanelText(4, QStringLiteral("User : ") + user_namalengkap);
 }
 
-void TfMain::actAboutExecute() { TfAboutBox::execute(app_name_long, app_version, this); }
+void TfMain::actAboutExecute() {
+    TfAboutBox::execute(app_name_long, app_version, this);
+}
 
 void TfMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
@@ -337,8 +345,10 @@ void TfMain::checkForUpdate() {
     const bool ok = op::run(op::kErrorOwnText, [&](Query& q) {
         op::prepare(q, update::kStatement);
         q.open();
-        const QString major = update::trimmed(q.fieldByName(QStringLiteral("app_version_major_recommended")).asString());
-        const QString minor = update::trimmed(q.fieldByName(QStringLiteral("app_version_minor_recommended")).asString());
+        const QString major =
+            update::trimmed(q.fieldByName(QStringLiteral("app_version_major_recommended")).asString());
+        const QString minor =
+            update::trimmed(q.fieldByName(QStringLiteral("app_version_minor_recommended")).asString());
         note = update::trimmed(q.fieldByName(QStringLiteral("keterangan_recommended")).asString());
         link = update::trimmed(q.fieldByName(QStringLiteral("update_link")).asString());
         // The recommendation is newer only as a whole version: 1.5 is older than 2.1, though its minor is larger.
@@ -376,6 +386,10 @@ void TfMain::closeEvent(QCloseEvent* e) {
     }
 }
 
-QStringList TfMain::statements() { return {kLoginCek, update::kStatement}; }
+QStringList TfMain::statements() {
+    return {kLoginCek, update::kStatement};
+}
 
-void TfMain::AutoSizeCol(StringGrid* grid, int col) { grid->autoSizeCol(col); }
+void TfMain::AutoSizeCol(StringGrid* grid, int col) {
+    grid->autoSizeCol(col);
+}

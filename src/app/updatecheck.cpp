@@ -31,7 +31,9 @@ int versionNumber(const QString& text) {
     return v;
 }
 
-bool isNewer(int major, int minor) { return major > kMajor || (major == kMajor && minor > kMinor); }
+bool isNewer(int major, int minor) {
+    return major > kMajor || (major == kMajor && minor > kMinor);
+}
 
 QString installerPath(const QUrl& link) {
     // Only a plain extension is kept, so the name stays one file in the temporary folder.
@@ -91,5 +93,7 @@ void request() {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
-void setHandler(Handler handler) { g_handler = std::move(handler); }
+void setHandler(Handler handler) {
+    g_handler = std::move(handler);
+}
 }  // namespace program_end

@@ -9,8 +9,8 @@
 namespace update {
 
 inline const QString kStatement = QStringLiteral("call app_version_cek_rolling_v2() ");
-inline const QString kMessage = QStringLiteral(
-    "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ");
+inline const QString kMessage =
+    QStringLiteral("Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ");
 // The built-in version, 2.1.
 inline constexpr int kMajor = 2;
 inline constexpr int kMinor = 1;

@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
-#include <algorithm>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kIcon = 32;
@@ -85,8 +85,12 @@ RibbonPane::RibbonPane(const QString& caption, QWidget* parent) : QFrame(parent)
     v->addWidget(caption_);
 }
 
-QString RibbonPane::caption() const { return caption_->text(); }
-void RibbonPane::setCaption(const QString& caption) { caption_->setText(caption); }
+QString RibbonPane::caption() const {
+    return caption_->text();
+}
+void RibbonPane::setCaption(const QString& caption) {
+    caption_->setText(caption);
+}
 
 RibbonButton* RibbonPane::addButton(const QString& caption, const QIcon& icon) {
     auto* b = new RibbonButton(caption, icon, this);
@@ -108,7 +112,9 @@ void RibbonPane::addSeparator() {
     row_->addWidget(line);
 }
 
-QList<RibbonButton*> RibbonPane::buttons() const { return findChildren<RibbonButton*>(Qt::FindDirectChildrenOnly); }
+QList<RibbonButton*> RibbonPane::buttons() const {
+    return findChildren<RibbonButton*>(Qt::FindDirectChildrenOnly);
+}
 
 RibbonTab::RibbonTab(const QString& objectName, QWidget* parent) : QWidget(parent) {
     setObjectName(objectName);
@@ -129,7 +135,9 @@ RibbonPane* RibbonTab::addPane(const QString& caption) {
     return p;
 }
 
-QList<RibbonPane*> RibbonTab::panes() const { return findChildren<RibbonPane*>(Qt::FindDirectChildrenOnly); }
+QList<RibbonPane*> RibbonTab::panes() const {
+    return findChildren<RibbonPane*>(Qt::FindDirectChildrenOnly);
+}
 
 Ribbon::Ribbon(QWidget* parent) : QWidget(parent) {
     setFixedHeight(140);

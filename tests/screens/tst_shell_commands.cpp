@@ -64,7 +64,8 @@ public:
 // Puts a factory into a row for one test and gives the row its own back afterwards.
 class Plug {
 public:
-    Plug(const QString& action, commands::Factory f) : action_(action), old_(commands::setFactory(action, std::move(f))) {}
+    Plug(const QString& action, commands::Factory f)
+        : action_(action), old_(commands::setFactory(action, std::move(f))) {}
     ~Plug() { commands::setFactory(action_, std::move(old_)); }
 
 private:
@@ -117,7 +118,9 @@ const Expected kPages[] = {
     {"actUser", "TfsUser", 960, 648, "Setting User", ""},
 };
 
-QAction* actionOf(TfMain& m, const QString& name) { return m.ActionList->findChild<QAction*>(name); }
+QAction* actionOf(TfMain& m, const QString& name) {
+    return m.ActionList->findChild<QAction*>(name);
+}
 
 // Records the showing and closes at once.
 std::function<int(QDialog*)> record(FakeEnv& env, Seen& seen) {
@@ -247,8 +250,7 @@ private slots:
         QCOMPARE(env.fake->calls.size(), 1);
         QCOMPARE(env.fake->calls[0].text, QString("CALL `probe_tampildata`(:var_keyword) "));
         QCOMPARE(env.fake->calls[0].param("var_keyword"), QString());
-        QCOMPARE(env.fake->events,
-                 (QStringList{"connect", "open CALL `probe_tampildata`(:var_keyword) ", "close"}));
+        QCOMPARE(env.fake->events, (QStringList{"connect", "open CALL `probe_tampildata`(:var_keyword) ", "close"}));
         QCOMPARE(seen.parent, env.main.get());
         QVERIFY(env.seams.messages.isEmpty());
         QVERIFY(!made);  // destroyed when it closed
@@ -337,7 +339,7 @@ private slots:
         env.main->actUbahPassword->trigger();
         QCOMPARE(env.seams.shown, QStringList{"ProbeDialog"});
         QCOMPARE(seen.title, QString("Ubah Password"));
-        QCOMPARE(seen.size, QSize(314, 174));                              // its own size
+        QCOMPARE(seen.size, QSize(314, 174));                            // its own size
         QCOMPARE(seen.pos, QPoint((1920 - 314) / 2, (1080 - 174) / 2));  // centred
         QVERIFY(env.fake->events.isEmpty());
         QVERIFY(env.seams.messages.isEmpty());

@@ -109,10 +109,11 @@ private slots:
                 if (b->height() < 32 + 2 * fm.height()) cut << b->text() + " (height)";
             }
         }
-        QCOMPARE(drawn, (QStringList{"Stok/Awal", "Pengadaan", "Alokasi/Masuk", "Retur/Masuk", "Alokasi/Keluar",
-                                     "Retur/Keluar", "Unit", "Sediaan", "Bahan", "Jenis", "Satuan", "Program",
-                                     "Sumber/Dana", "PBF", "Principal", "Specimen", "User", "Ubah/Password", "Laporan",
-                                     "Monitoring", "Logout", "Close", "About"}));
+        QCOMPARE(drawn, (QStringList{"Stok/Awal",    "Pengadaan", "Alokasi/Masuk", "Retur/Masuk", "Alokasi/Keluar",
+                                     "Retur/Keluar", "Unit",      "Sediaan",       "Bahan",       "Jenis",
+                                     "Satuan",       "Program",   "Sumber/Dana",   "PBF",         "Principal",
+                                     "Specimen",     "User",      "Ubah/Password", "Laporan",     "Monitoring",
+                                     "Logout",       "Close",     "About"}));
         QCOMPARE(cut, QStringList{});
         QVERIFY(m.ribbon->width() >= m.TabLogIn->sizeHint().width());
     }
@@ -159,11 +160,11 @@ private slots:
             for (const QIcon& i : dm().il_action) fromList = fromList || i.cacheKey() == a->icon().cacheKey();
             QVERIFY2(fromList, qPrintable(a->objectName()));
         }
-        QCOMPARE(names, (QStringList{"actStokAwal", "actPengadaan", "actAlokasiMasuk", "actReturMasuk",
-                                     "actAlokasiKeluar", "actReturKeluar", "actMasterUnit", "actMasterSediaan",
-                                     "actMasterBahan", "actMasterJenis", "actMasterSatuan", "actMasterProgram",
-                                     "actMasterSumberDana", "actMasterPBF", "actMasterPrincipal", "actSpecimen",
-                                     "actUser", "actUbahPassword", "actAbout"}));
+        QCOMPARE(names,
+                 (QStringList{"actStokAwal", "actPengadaan", "actAlokasiMasuk", "actReturMasuk", "actAlokasiKeluar",
+                              "actReturKeluar", "actMasterUnit", "actMasterSediaan", "actMasterBahan", "actMasterJenis",
+                              "actMasterSatuan", "actMasterProgram", "actMasterSumberDana", "actMasterPBF",
+                              "actMasterPrincipal", "actSpecimen", "actUser", "actUbahPassword", "actAbout"}));
         QCOMPARE(m.ActionList->findChildren<QAction*>().size(), expected.size());
     }
 
@@ -261,7 +262,8 @@ private slots:
             QList<QImage> seen;
             for (int i = 0; i < list.size(); ++i) {
                 const QImage img = list[i].pixmap(side, side).toImage();
-                if (img.size() != QSize(side, side)) return QString("image %1 is %2x%3").arg(i).arg(img.width()).arg(img.height());
+                if (img.size() != QSize(side, side))
+                    return QString("image %1 is %2x%3").arg(i).arg(img.width()).arg(img.height());
                 int inked = 0;
                 for (int y = 0; y < side; ++y)
                     for (int x = 0; x < side; ++x) inked += qAlpha(img.pixel(x, y)) > 0;

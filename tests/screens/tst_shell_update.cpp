@@ -14,10 +14,11 @@
 
 namespace {
 
-const QStringList kColumns{"app_version_major_recommended", "app_version_minor_recommended",
-                           "keterangan_recommended", "update_link"};
+const QStringList kColumns{"app_version_major_recommended", "app_version_minor_recommended", "keterangan_recommended",
+                           "update_link"};
 const QString kStatement = "call app_version_cek_rolling_v2() ";
-const QString kMessage = "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ";
+const QString kMessage =
+    "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ";
 
 QByteArray installerBytes() {
     QByteArray b;
@@ -58,14 +59,22 @@ private slots:
     void installerPathKeepsTheExtension_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("name");
-        QTest::newRow("exe") << "http://h/rilis/setup.exe" << "farvesta-karvelo-update.exe";
-        QTest::newRow("query left out") << "https://h/d/farvesta_2.2.msi?token=a.b" << "farvesta-karvelo-update.msi";
-        QTest::newRow("two dots: the last") << "http://h/farvesta.tar.gz" << "farvesta-karvelo-update.gz";
-        QTest::newRow("no extension") << "http://h/download" << "farvesta-karvelo-update";
-        QTest::newRow("dot in a folder only") << "http://h/v2.2/setup" << "farvesta-karvelo-update";
-        QTest::newRow("folder link") << "http://h/setup.exe/" << "farvesta-karvelo-update";
-        QTest::newRow("odd extension dropped") << "http://h/setup.ex%20e" << "farvesta-karvelo-update";
-        QTest::newRow("no path at all") << "" << "farvesta-karvelo-update";
+        QTest::newRow("exe") << "http://h/rilis/setup.exe"
+                             << "farvesta-karvelo-update.exe";
+        QTest::newRow("query left out") << "https://h/d/farvesta_2.2.msi?token=a.b"
+                                        << "farvesta-karvelo-update.msi";
+        QTest::newRow("two dots: the last") << "http://h/farvesta.tar.gz"
+                                            << "farvesta-karvelo-update.gz";
+        QTest::newRow("no extension") << "http://h/download"
+                                      << "farvesta-karvelo-update";
+        QTest::newRow("dot in a folder only") << "http://h/v2.2/setup"
+                                              << "farvesta-karvelo-update";
+        QTest::newRow("folder link") << "http://h/setup.exe/"
+                                     << "farvesta-karvelo-update";
+        QTest::newRow("odd extension dropped") << "http://h/setup.ex%20e"
+                                               << "farvesta-karvelo-update";
+        QTest::newRow("no path at all") << ""
+                                        << "farvesta-karvelo-update";
     }
     void installerPathKeepsTheExtension() {
         QFETCH(QString, link);
@@ -78,19 +87,33 @@ private slots:
         QTest::addColumn<QString>("major");
         QTest::addColumn<QString>("minor");
         QTest::addColumn<bool>("update");
-        QTest::newRow("2.1 same") << "2" << "1" << false;
-        QTest::newRow("2.0 older") << "2" << "0" << false;
-        QTest::newRow("2.2 newer") << "2" << "2" << true;
-        QTest::newRow("3.0 newer") << "3" << "0" << true;
-        QTest::newRow("1.5 older, though its minor is larger") << "1" << "5" << false;
-        QTest::newRow("1.9 older") << "1" << "9" << false;
-        QTest::newRow("2.10 newer") << "2" << "10" << true;
-        QTest::newRow("10.0 newer") << "10" << "0" << true;
-        QTest::newRow("0.0 older") << "0" << "0" << false;
-        QTest::newRow("blanks around the 3") << "  3 " << "0" << true;
-        QTest::newRow("tab and line end around the 3") << "\t3\r\n" << " 0\n" << true;
-        QTest::newRow("blanks around 2.1") << " 2 " << " 1 " << false;
-        QTest::newRow("leading zero 02.02") << "02" << "02" << true;
+        QTest::newRow("2.1 same") << "2"
+                                  << "1" << false;
+        QTest::newRow("2.0 older") << "2"
+                                   << "0" << false;
+        QTest::newRow("2.2 newer") << "2"
+                                   << "2" << true;
+        QTest::newRow("3.0 newer") << "3"
+                                   << "0" << true;
+        QTest::newRow("1.5 older, though its minor is larger") << "1"
+                                                               << "5" << false;
+        QTest::newRow("1.9 older") << "1"
+                                   << "9" << false;
+        QTest::newRow("2.10 newer") << "2"
+                                    << "10" << true;
+        QTest::newRow("10.0 newer") << "10"
+                                    << "0" << true;
+        QTest::newRow("0.0 older") << "0"
+                                   << "0" << false;
+        QTest::newRow("blanks around the 3") << "  3 "
+                                             << "0" << true;
+        QTest::newRow("tab and line end around the 3") << "\t3\r\n"
+                                                       << " 0\n"
+                                                       << true;
+        QTest::newRow("blanks around 2.1") << " 2 "
+                                           << " 1 " << false;
+        QTest::newRow("leading zero 02.02") << "02"
+                                            << "02" << true;
     }
     void decision() {
         QFETCH(QString, major);
@@ -132,9 +155,12 @@ private slots:
         QTest::addColumn<int>("kind");  // 0 rows as given, 1 no row, 2 server error, 3 connect refused
         QTest::addColumn<QStringList>("row");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter for the minor") << 0 << QStringList{"2", "l", "", ""} << "'l' is not a valid integer value";
-        QTest::newRow("letter for the major") << 0 << QStringList{"B", "1", "", ""} << "'B' is not a valid integer value";
-        QTest::newRow("letter after the digit") << 0 << QStringList{"3a", "0", "", ""} << "'3a' is not a valid integer value";
+        QTest::newRow("letter for the minor")
+            << 0 << QStringList{"2", "l", "", ""} << "'l' is not a valid integer value";
+        QTest::newRow("letter for the major")
+            << 0 << QStringList{"B", "1", "", ""} << "'B' is not a valid integer value";
+        QTest::newRow("letter after the digit")
+            << 0 << QStringList{"3a", "0", "", ""} << "'3a' is not a valid integer value";
         QTest::newRow("decimal") << 0 << QStringList{"2.5", "0", "", ""} << "'2.5' is not a valid integer value";
         QTest::newRow("empty major") << 0 << QStringList{" ", "1", "", ""} << "'' is not a valid integer value";
         QTest::newRow("too large") << 0 << QStringList{"99999999999", "0", "", ""}
@@ -165,8 +191,9 @@ private slots:
 
     void missingColumnIsAnError() {
         FakeEnv env;
-        env.fake->queueRows({"app_version_major_recommended", "app_version_minor_recommended", "keterangan_recommended"},
-                            {{"3", "0", "x"}});
+        env.fake->queueRows(
+            {"app_version_major_recommended", "app_version_minor_recommended", "keterangan_recommended"},
+            {{"3", "0", "x"}});
         env.main->checkForUpdate();
         QCOMPARE(env.seams.messages, QList<Message>{warning("Field 'update_link' not found")});
         QCOMPARE(env.main->need_update, QString("0"));
@@ -225,7 +252,8 @@ private slots:
         http.status = status;
         http.reason = reason;
         http.body = "<html>error page</html>";
-        const QString link = status ? http.url("/setup.exe") : QString("http://127.0.0.1:%1/setup.exe").arg(LocalHttp::closedPort());
+        const QString link =
+            status ? http.url("/setup.exe") : QString("http://127.0.0.1:%1/setup.exe").arg(LocalHttp::closedPort());
         env.fake->queueRows(kColumns, {{"3", "0", "Wajib", link}});
         env.main->checkForUpdate();
         if (text.contains("%1")) text = text.arg(link);
@@ -236,9 +264,9 @@ private slots:
         QCOMPARE(http.requests.size(), status ? 1 : 0);
 
         TfMain& m = *env.main;
-        env.fake->queueRows({"user_uuid", "user_unit", "user_nip", "user_nama", "user_role_uuid", "unit_nama",
-                             "unit_jenis"},
-                            {{"u-1", "unit-1", "197001012000031001", "Siti", "r-1", "Instalasi Farmasi", "i"}});
+        env.fake->queueRows(
+            {"user_uuid", "user_unit", "user_nip", "user_nama", "user_role_uuid", "unit_nama", "unit_jenis"},
+            {{"u-1", "unit-1", "197001012000031001", "Siti", "r-1", "Instalasi Farmasi", "i"}});
         m.edUsername->setText("197001012000031001");
         m.edPassword->setText("12345678");
         m.btnLoginClick();
@@ -270,8 +298,8 @@ private slots:
         env.main->checkForUpdate();
         const QString installer = QDir(QDir::tempPath()).filePath("farvesta-karvelo-update.exe");
         QCOMPARE(env.seams.opened, QStringList{installer});
-        QCOMPARE(env.seams.messages, (QList<Message>{information(kMessage),
-                                                     warning("Installer update tidak dapat dibuka: " + installer)}));
+        QCOMPARE(env.seams.messages,
+                 (QList<Message>{information(kMessage), warning("Installer update tidak dapat dibuka: " + installer)}));
         QCOMPARE(endRequests_, 0);
     }
 
@@ -305,9 +333,9 @@ private slots:
         QVERIFY(!m.pnlLogin->isHidden());
         QCOMPARE(endRequests_, 0);
 
-        env.fake->queueRows({"user_uuid", "user_unit", "user_nip", "user_nama", "user_role_uuid", "unit_nama",
-                             "unit_jenis"},
-                            {{"u-1", "unit-1", "197001012000031001", "Siti", "r-1", "Instalasi Farmasi", "i"}});
+        env.fake->queueRows(
+            {"user_uuid", "user_unit", "user_nip", "user_nama", "user_role_uuid", "unit_nama", "unit_jenis"},
+            {{"u-1", "unit-1", "197001012000031001", "Siti", "r-1", "Instalasi Farmasi", "i"}});
         m.edUsername->setText("197001012000031001");
         m.edPassword->setText("12345678");
         QTest::keyClick(m.edPassword, Qt::Key_Return);

@@ -24,7 +24,8 @@ QString sqlText(const QString& s) {
     return "'" + e + "'";
 }
 
-const QString kMessage = "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ";
+const QString kMessage =
+    "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ";
 }  // namespace
 
 class TestShellUpdateServer : public QObject {
