@@ -87,16 +87,7 @@ Factory setFactory(const QString& action, Factory create) {
     return create;
 }
 
-int scaled(int extent, double fraction) {
-    // The fractions are decimals with a few places; in binary 0.7 is a little less than 0.7, so 1365 x 0.7
-    // would come out as 955.4999... and round down. Work in ten-thousandths instead, exactly.
-    const qint64 tenThousandths = std::llround(fraction * 10000.0);
-    const qint64 product = qint64(extent) * tenThousandths;
-    qint64 whole = product / 10000;
-    const qint64 rest = product % 10000;
-    if (rest * 2 > 10000 || (rest * 2 == 10000 && whole % 2 != 0)) ++whole;
-    return int(whole);
-}
+int scaled(int extent, double fraction) { return desktop::scaled(extent, fraction); }
 
 bool launch(const Command& command, QWidget* parent) {
     if (!command.create) return false;

@@ -68,7 +68,16 @@ void centre(QWidget* w) {
     const QSize size = w->frameGeometry().size();
     w->move(d.x() + (d.width() - size.width()) / 2, d.y() + (d.height() - size.height()) / 2);
 }
-int scaled(int extent, double fraction) { return int(std::nearbyint(double(extent) * fraction)); }
+int scaled(int extent, double fraction) {
+    // The fractions are decimals with a few places; in binary 0.7 is a little less than 0.7, so 1365 x 0.7
+    // would come out as 955.4999... and round down. Work in ten-thousandths instead, exactly.
+    const qint64 tenThousandths = std::llround(fraction * 10000.0);
+    const qint64 product = qint64(extent) * tenThousandths;
+    qint64 whole = product / 10000;
+    const qint64 rest = product % 10000;
+    if (rest * 2 > 10000 || (rest * 2 == 10000 && whole % 2 != 0)) ++whole;
+    return int(whole);
+}
 }  // namespace desktop
 
 namespace clock_seam {
