@@ -2,10 +2,12 @@
 
 #include "app/tfmain.h"
 #include "transactions/kinds.h"
+#include "transactions/lines.h"
 
 QStringList clientStatements() {
     QStringList all;
     all << TfMain::statements();
     all << documentStatements();
+    all << lineStatements();
     return all;
 }
