@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "admin/ubahpassword.h"
+#include "masters/masters.h"
 #include "transactions/translist.h"
 #include "widgets/pagescreen.h"
 #include "widgets/seams.h"
@@ -38,23 +39,23 @@ std::vector<Command>& rows() {
          .create = screen<TftReturKeluar>},
 
         {.action = "actMasterUnit", .caption = "Unit", .screenClass = "TfmUnit", .width = 0.3, .height = 0.6,
-         .pageCaption = "Master Data Unit", .create = nullptr},
+         .pageCaption = "Master Data Unit", .create = screen<TfmUnit>},
         {.action = "actMasterSediaan", .caption = "Sediaan", .screenClass = "TfmSediaan", .width = 0.9, .height = 0.7,
          .pageCaption = "Master Data Sediaan", .create = nullptr},
         {.action = "actMasterBahan", .caption = "Bahan", .screenClass = "TfmBahan", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Bahan / Zat", .create = nullptr},
+         .pageCaption = "Master Data Bahan / Zat", .create = screen<TfmBahan>},
         {.action = "actMasterJenis", .caption = "Jenis", .screenClass = "TfmJenis", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Jenis", .create = nullptr},
+         .pageCaption = "Master Data Jenis", .create = screen<TfmJenis>},
         {.action = "actMasterSatuan", .caption = "Satuan", .screenClass = "TfmSatuan", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Satuan Sediaan", .create = nullptr},
+         .pageCaption = "Master Data Satuan Sediaan", .create = screen<TfmSatuan>},
         {.action = "actMasterProgram", .caption = "Program", .screenClass = "TfmProgram", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Program", .create = nullptr},
+         .pageCaption = "Master Data Program", .create = screen<TfmProgram>},
         {.action = "actMasterSumberDana", .caption = "Sumber Dana", .screenClass = "TfmSumberDana", .width = 0.3,
-         .height = 0.5, .pageCaption = "Master Data Sumber Dana", .create = nullptr},
+         .height = 0.5, .pageCaption = "Master Data Sumber Dana", .create = screen<TfmSumberDana>},
         {.action = "actMasterPBF", .caption = "PBF", .screenClass = "TfmPBF", .width = 0.8, .height = 0.6,
-         .pageCaption = "Master Data PBF / Supplyer", .create = nullptr},
+         .pageCaption = "Master Data PBF / Supplyer", .create = screen<TfmPBF>},
         {.action = "actMasterPrincipal", .caption = "Principal", .screenClass = "TfmPrincipal", .width = 0.65,
-         .height = 0.6, .pageCaption = "Master Data Principal / Produsen", .create = nullptr},
+         .height = 0.6, .pageCaption = "Master Data Principal / Produsen", .create = screen<TfmPrincipal>},
 
         {.action = "actSpecimen", .caption = "Specimen", .screenClass = "TfsSpecimen", .width = 0.5, .height = 0.6,
          .pageCaption = "Pengaturan Specimen / Penandatangan Dokumen", .create = nullptr},
