@@ -1,5 +1,6 @@
 #include "app/catalogue.h"
 
+#include "admin/admin.h"
 #include "app/tfmain.h"
 #include "masters/masters.h"
 #include "transactions/kinds.h"
@@ -11,5 +12,6 @@ QStringList clientStatements() {
     all << masterStatements();
     all << documentStatements();
     all << lineStatements();
+    all << adminStatements();
     return all;
 }

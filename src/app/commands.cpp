@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <cmath>
 
+#include "admin/admin.h"
 #include "admin/ubahpassword.h"
 #include "masters/masters.h"
 #include "transactions/translist.h"
@@ -58,9 +59,9 @@ std::vector<Command>& rows() {
          .height = 0.6, .pageCaption = "Master Data Principal / Produsen", .create = screen<TfmPrincipal>},
 
         {.action = "actSpecimen", .caption = "Specimen", .screenClass = "TfsSpecimen", .width = 0.5, .height = 0.6,
-         .pageCaption = "Pengaturan Specimen / Penandatangan Dokumen", .create = nullptr},
+         .pageCaption = "Pengaturan Specimen / Penandatangan Dokumen", .create = screen<TfsSpecimen>},
         {.action = "actUser", .caption = "User", .screenClass = "TfsUser", .width = 0.5, .height = 0.6,
-         .pageCaption = "Setting User", .create = nullptr},
+         .pageCaption = "Setting User", .create = screen<TfsUser>},
         {.action = "actUbahPassword", .caption = "Ubah Password", .screenClass = "TfUbahPassword",
          .opens = Opens::Dialog, .filter = false, .windowCaption = "Ubah Password",
          .create = screen<TfUbahPassword>},
