@@ -304,8 +304,11 @@ QString MasterEdit::value(const QString& name) const {
     }
     case EditField::Check:
         return static_cast<QCheckBox*>(w)->isChecked() ? f->on : f->off;
-    case EditField::Integer:
-        return QString::number(static_cast<QSpinBox*>(w)->value());
+    case EditField::Integer: {
+        // An emptied box holds no number, whatever value the spin box kept from before it was emptied.
+        const auto* s = static_cast<QSpinBox*>(w);
+        return s->cleanText().isEmpty() ? QString() : QString::number(s->value());
+    }
     case EditField::Picker:
         return static_cast<QLabel*>(widgets_.value(f->pickerLabel))->text();
     case EditField::Value:

@@ -191,7 +191,7 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("other case") << "TSTBARISMASUK";
         QTest::newRow("a simple lookup's caller") << "TfmSediaan_Edit";
-        QTest::newRow("retur keluar line") << "ftReturKeluar_Detail_Edit";
+        QTest::newRow("not a line dialog") << "ftTidakAda_Detail_Edit";
     }
     void callerOutsideTheTableMakesNoCall() {
         QFETCH(QString, id);
@@ -397,7 +397,7 @@ private slots:
     void chooseForACallerOutsideTheTableClosesWithoutWriting() {
         FakeEnv env;
         TstBarisMasuk caller;
-        auto d = picker("ftReturKeluar_Detail_Edit");
+        auto d = picker("ftTidakAda_Detail_Edit");
         d->btPilihClick();
         QCOMPARE(d->result(), int(QDialog::Accepted));
         QCOMPARE(caller.lbNamaSediaan->text(), QString("lama"));
