@@ -7,6 +7,7 @@
 #include "admin/admin.h"
 #include "admin/ubahpassword.h"
 #include "masters/masters.h"
+#include "masters/sediaan.h"
 #include "transactions/translist.h"
 #include "widgets/pagescreen.h"
 #include "widgets/seams.h"
@@ -42,7 +43,7 @@ std::vector<Command>& rows() {
         {.action = "actMasterUnit", .caption = "Unit", .screenClass = "TfmUnit", .width = 0.3, .height = 0.6,
          .pageCaption = "Master Data Unit", .create = screen<TfmUnit>},
         {.action = "actMasterSediaan", .caption = "Sediaan", .screenClass = "TfmSediaan", .width = 0.9, .height = 0.7,
-         .pageCaption = "Master Data Sediaan", .create = nullptr},
+         .pageCaption = "Master Data Sediaan", .create = screen<TfmSediaan>},
         {.action = "actMasterBahan", .caption = "Bahan", .screenClass = "TfmBahan", .width = 0.3, .height = 0.5,
          .pageCaption = "Master Data Bahan / Zat", .create = screen<TfmBahan>},
         {.action = "actMasterJenis", .caption = "Jenis", .screenClass = "TfmJenis", .width = 0.3, .height = 0.5,

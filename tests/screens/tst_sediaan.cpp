@@ -9,7 +9,9 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include "app/commands.h"
 #include "lookups/lookups.h"
+#include "widgets/pagescreen.h"
 #include "masters/sediaan.h"
 #include "testkit.h"
 #include "widgets/stringgrid.h"
@@ -215,6 +217,33 @@ private slots:
         QCOMPARE(title, QString("Tambah Data Sediaan"));
         QCOMPARE(mode, QString("tambah"));
         QVERIFY(env.fake->calls.isEmpty());
+    }
+
+    void ribbonCommandOpensTheList() {
+        FakeEnv env;
+        env.logIn();
+        env.fake->queueRows(kListCols, {record(1), record(2)});
+        QString cls, page, keyword;
+        QSize size;
+        int rows = 0;
+        env.seams.dialogs.push_back([&](QDialog* d) {
+            cls = d->metaObject()->className();
+            size = d->size();
+            auto* list = qobject_cast<TfmSediaan*>(d);
+            page = list ? list->pageCaption() : QString();
+            keyword = list ? list->edKeyword->text() : QString("?");
+            rows = list ? list->sgData->rowCount() : -1;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(commands::launch("actMasterSediaan", env.main.get()));
+        CHECK_NO_PROBLEMS(env.seams);
+        QCOMPARE(cls, QString("TfmSediaan"));
+        QCOMPARE(page, QString("Master Data Sediaan"));
+        QCOMPARE(size, QSize(1728, 756));
+        QCOMPARE(keyword, QString());
+        QCOMPARE(rows, 3);  // searched once before it was shown
+        QCOMPARE(env.fake->calls.size(), 1);
+        QCOMPARE(env.fake->calls[0].param("var_keyword"), QString());
     }
 
     // ---- add dialog ----
