@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/commands.h"
 #include "lookups/callers.h"
 #include "lookups/lookups.h"
+#include "lookups/pilihsediaan.h"
 #include "testkit.h"
 #include "widgets/stringgrid.h"
 
@@ -482,6 +484,55 @@ private slots:
         QVERIFY(!TstCaller::instance());
         d.btnPilihClick();
         QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // The rows the screens of the system register, against the system's caller table. Every screen is part
+    // of this program through the ribbon's launch table, and with it its rows.
+    void theSystemsCallerTable() {
+        QVERIFY(!commands::table().empty());
+        struct Row {
+            QString lookup, pemanggil, caller;
+            int mode = 0;
+        };
+        const int cat = int(SediaanMode::Catalogue), stock = int(SediaanMode::Stock);
+        const QList<Row> expected{
+            {"TfPilihJenis", "TfmSediaan_Edit", "TfmSediaan_Edit"},
+            {"TfPilihSatuan", "TfmSediaan_Edit", "TfmSediaan_Edit"},
+            {"TfPilihProgram", "TfmSediaan_Edit", "TfmSediaan_Edit"},
+            {"TfPilihSumberDana", "ftStokAwal_Edit", "TftStokAwal_Edit"},
+            {"TfPilihSumberDana", "ftAlokasiMasuk_Edit", "TftAlokasiMasuk_Edit"},
+            {"TfPilihSumberDana", "ftPengadaan_Edit", "TftPengadaan_Edit"},
+            {"TfPilihPBF", "ftStokAwal_Detail_Edit", "TftStokAwal_Detail_Edit"},
+            {"TfPilihPBF", "ftPengadaan_Detail_Edit", "TftPengadaan_Detail_Edit"},
+            {"TfPilihPBF", "ftReturKeluar_Edit", "TftReturKeluar_Edit"},
+            {"TfPilihPrincipal", "ftStokAwal_Detail_Edit", "TftStokAwal_Detail_Edit"},
+            {"TfPilihPrincipal", "ftPengadaan_Detail_Edit", "TftPengadaan_Detail_Edit"},
+            {"TfPilihUnit", "ftAlokasiKeluar_Edit_tujuan", "TftAlokasiKeluar_Edit"},
+            {"TfPilihUnit", "ftReturMasuk_Edit", "TftReturMasuk_Edit"},
+            {"TfPilihUnit", "TfsSpecimen_Edit", "TfsSpecimen_Edit"},
+            {"TfPilihSediaan", "ftStokAwal_Detail_Edit", "TftStokAwal_Detail_Edit", cat},
+            {"TfPilihSediaan", "ftPengadaan_Detail_Edit", "TftPengadaan_Detail_Edit", cat},
+            {"TfPilihSediaan", "ftAlokasiMasuk_Detail_Edit", "TftAlokasiMasuk_Detail_Edit", cat},
+            {"TfPilihSediaan", "ftAlokasiKeluar_Detail_Edit", "TftAlokasiKeluar_Detail_Edit", stock},
+            {"TfPilihSediaan", "ftReturMasuk_Detail_Edit", "TftReturMasuk_Detail_Edit", stock},
+        };
+        for (const Row& e : expected) {
+            const lookup::CallerRow* row = lookup::findCaller(e.lookup, e.pemanggil);
+            QVERIFY2(row, qPrintable(e.lookup + " has no row for " + e.pemanggil));
+            QCOMPARE(row->caller, e.caller);
+            QCOMPARE(row->mode, e.mode);
+        }
+        // Nothing else, apart from this test's own rows and the Retur Keluar line dialog, whose use of the
+        // stock picker the line list leaves open.
+        for (const QString cls : {"TfPilihJenis", "TfPilihSatuan", "TfPilihProgram", "TfPilihSumberDana",
+                                   "TfPilihPBF", "TfPilihPrincipal", "TfPilihUnit", "TfPilihSediaan"})
+            for (const QString& id : lookup::callerIds(cls)) {
+                const bool known = std::any_of(expected.begin(), expected.end(), [&](const Row& e) {
+                    return e.lookup == cls && e.pemanggil == id;
+                });
+                const bool open = cls == "TfPilihSediaan" && id == "ftReturKeluar_Detail_Edit";
+                QVERIFY2(known || open || id == kTst, qPrintable(cls + " has an unexpected row for " + id));
+            }
     }
 
     void tableReadsBack() {
