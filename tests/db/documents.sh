@@ -16,7 +16,7 @@ contract=(
   "stokawal_master_tampildata|$LIST" "pengadaan_master_tampildata|$LIST" "alokasimasuk_master_tampildata|$LIST"
   "returmasuk_master_tampildata|$LIST" "AlokasiKeluar_master_tampildata|$LIST" "returkeluar_master_tampildata|$LIST"
   "stokawal_master_ambildata|var_uuid" "pengadaan_master_ambildata|var_uuid" "alokasimasuk_master_ambildata|var_uuid"
-  "returmasuk_master_ambildata|var_uuid" "alokasikeluar_master_ambildata|var_uuid" "returkeluar_master_ambildata|var_uuid"
+  "returmasuk_master_ambildata|var_uuid" "alokasikeluar_master_ambildata|var_uuid" "returKeluar_master_ambildata|var_uuid"
   "stokawal_master_tambah|$NEW_DANA" "pengadaan_master_tambah|$NEW_DANA" "alokasimasuk_master_tambah|$NEW_DANA"
   "returmasuk_master_tambah|$NEW_LAWAN" "alokasikeluar_master_tambah|$NEW_LAWAN" "returkeluar_master_tambah|$NEW_LAWAN"
   "stokawal_master_ubah|$EDIT_DANA" "pengadaan_master_ubah|$EDIT_DANA" "alokasimasuk_master_ubah|$EDIT_DANA"

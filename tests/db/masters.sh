@@ -92,8 +92,12 @@ for kind in "" "x" "I" "i " "ie"; do
   expect_error "unit: kind code [$kind] refused" "CALL master_unit_tambah('$TAG unit $kind', '$kind', $A)" \
     "Pilih jenis unit: Internal atau Eksternal"
 done
-check "unit: the warehouse comes first" "Instalasi Farmasi Dinas Kesehatan	Internal" \
-  "$(u8 "CALL pilihUnit('')" | head -n 1 | cut -f2,3)"
+# Other tests add units of their own, so look at the order of the kinds rather than at the first name.
+units=$(u8 "CALL pilihUnit('')" | cut -f2,3)
+check "unit: internal units come before external ones" "" \
+  "$(cut -f2 <<<"$units" | awk 'prev=="Eksternal" && $0=="Internal" {print "out of order"} {prev=$0}')"
+check "unit: the warehouse is listed as internal" "1" \
+  "$(grep -c -x "Instalasi Farmasi Dinas Kesehatan	Internal" <<<"$units")"
 
 # ---- sediaan ----------------------------------------------------------------------------------------
 run "sediaan: own kind, unit of measure and programme" "
