@@ -36,8 +36,8 @@ double median(std::vector<double> v) {
 QStringList rootSql(const QString& sql) {
     QProcess p;
     p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + qEnvironmentVariable("FARVESTA_DB_DIR") +
-                                                  QStringLiteral("/mysqld.sock"),
+            {QStringLiteral("--no-defaults"),
+             QStringLiteral("--socket=") + qEnvironmentVariable("FARVESTA_DB_DIR") + QStringLiteral("/mysqld.sock"),
              QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("farmasi_karvelo")});
     p.write(sql.toUtf8());
     p.closeWriteChannel();
@@ -163,9 +163,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double b = median(bare), s = median(screen);
-    printf("sediaan list, %d records x 25 columns, median of %d: bare fetch %.1f ms, filter to last column sized "
-           "%.1f ms, ratio %.2f (target 1.5)\n",
-           rows, runs, b, s, s / b);
+    printf(
+        "sediaan list, %d records x 25 columns, median of %d: bare fetch %.1f ms, filter to last column sized "
+        "%.1f ms, ratio %.2f (target 1.5)\n",
+        rows, runs, b, s, s / b);
 
     // 2. The stock picker's server time: the two units' calls alternate, so that both see the same state of the
     // machine, on one open connection.
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
         Query& q = data.fdsq1;
         QElapsedTimer t;
         t.start();
-        op::prepare(q, TfPilihSediaan::kStockCall, {{QStringLiteral("var_unit"), unit}, {QStringLiteral("var_a"), QString()}});
+        op::prepare(q, TfPilihSediaan::kStockCall,
+                    {{QStringLiteral("var_unit"), unit}, {QStringLiteral("var_a"), QString()}});
         q.open();
         *found = q.recordCount();
         return double(t.nsecsElapsed()) / 1e6;
@@ -189,8 +191,9 @@ int main(int argc, char** argv) {
     }
     data.fdx.setActive(false);
     const double t10k = median(v10k), t1m = median(v1m);
-    printf("stock picker server time, median of %d calls each: history of 10,000 lines %.3f ms (%d rows), "
-           "1,000,000 lines %.3f ms (%d rows), ratio %.2f (target 1.2)\n",
-           calls, t10k, n10k, t1m, n1m, t1m / t10k);
+    printf(
+        "stock picker server time, median of %d calls each: history of 10,000 lines %.3f ms (%d rows), "
+        "1,000,000 lines %.3f ms (%d rows), ratio %.2f (target 1.2)\n",
+        calls, t10k, n10k, t1m, n1m, t1m / t10k);
     return 0;
 }

@@ -100,7 +100,8 @@ bool writeBack(const QString& lookupClass, const QString& pemanggil, const Picke
 template <class L, class C>
 void registerCaller(const QString& pemanggil, std::vector<Write<C>> writes, int mode = 0) {
     addRow({QString::fromLatin1(L::staticMetaObject.className()), pemanggil,
-            QString::fromLatin1(C::staticMetaObject.className()), mode, [writes = std::move(writes)](const PickedRow& r) {
+            QString::fromLatin1(C::staticMetaObject.className()), mode,
+            [writes = std::move(writes)](const PickedRow& r) {
                 C* c = C::instance();
                 if (!c) return;
                 for (const Write<C>& w : writes) w.into(*c, r.join(w.columns));

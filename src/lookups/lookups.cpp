@@ -123,7 +123,9 @@ LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent) : PickerDial
     connect(grid, &StringGrid::dblClick, this, [this] { pick(); });
 }
 
-QString LookupDialog::statement() const { return QStringLiteral("CALL `%1`(:var_a) ").arg(spec_.procedure); }
+QString LookupDialog::statement() const {
+    return QStringLiteral("CALL `%1`(:var_a) ").arg(spec_.procedure);
+}
 
 void LookupDialog::search() {
     op::run(
@@ -138,8 +140,7 @@ void LookupDialog::search() {
 
 void LookupDialog::writeCurrentRow() {
     written_ = true;
-    lookup::writeBack(QString::fromLatin1(metaObject()->className()), pemanggil,
-                      lookup::PickedRow(grid, grid->row()));
+    lookup::writeBack(QString::fromLatin1(metaObject()->className()), pemanggil, lookup::PickedRow(grid, grid->row()));
 }
 
 void LookupDialog::pick() {

@@ -19,11 +19,11 @@ struct LookupSpec {
     QString searchButton{};  // "btnCari" or "btCari"
     QString pickButton{};    // "btnPilih" or "btPilih"
     QString grid = QStringLiteral("sgData");
-    QSize client{};        // client size in pixels
-    int border = 0;        // border inside the client area
-    QString procedure{};   // searched with its one parameter `var_a`
+    QSize client{};       // client size in pixels
+    int border = 0;       // border inside the client area
+    QString procedure{};  // searched with its one parameter `var_a`
     GridLayout layout{};
-    QString searchError{};  // fixed text for a failed search; empty: the error's own text
+    QString searchError{};     // fixed text for a failed search; empty: the error's own text
     bool pickOnClose = false;  // closing in any way picks the current row (the programme lookup)
 };
 

@@ -14,7 +14,9 @@ namespace {
 
 const QString kObatProgram = QStringLiteral("Obat Program");
 
-TfmSediaan_Edit& sediaanEdit(MasterEdit& e) { return static_cast<TfmSediaan_Edit&>(e); }
+TfmSediaan_Edit& sediaanEdit(MasterEdit& e) {
+    return static_cast<TfmSediaan_Edit&>(e);
+}
 
 EditField check(const QString& name, const QString& caption) {
     return {.kind = EditField::Check, .name = name, .label = caption};
@@ -95,13 +97,11 @@ const MasterSpec& sediaanSpec() {
                    {.kind = EditField::Value, .name = "jenis_uuid", .label = {}},
                    {.kind = EditField::Value, .name = "satuan_uuid", .label = {}},
                    {.kind = EditField::Value, .name = "program_uuid", .label = {}}},
-        .checks = {{.field = "edNama", .minLength = 1, .message = "masukkan dulu nama Sediaannya!"},
-                   {.field = "edDosis", .rule = EditCheck::NonZero, .message = "Masukkan dulu dosis per kemasannya!"},
-                   {.field = "jenis_uuid", .minLength = 1, .message = "Pilih dulu jenis-nya!", .focus = "btPilihJenis"},
-                   {.field = "satuan_uuid",
-                    .minLength = 1,
-                    .message = "Pilih dulu Satuan-nya!",
-                    .focus = "btPilihSatuan"}},
+        .checks =
+            {{.field = "edNama", .minLength = 1, .message = "masukkan dulu nama Sediaannya!"},
+             {.field = "edDosis", .rule = EditCheck::NonZero, .message = "Masukkan dulu dosis per kemasannya!"},
+             {.field = "jenis_uuid", .minLength = 1, .message = "Pilih dulu jenis-nya!", .focus = "btPilihJenis"},
+             {.field = "satuan_uuid", .minLength = 1, .message = "Pilih dulu Satuan-nya!", .focus = "btPilihSatuan"}},
         .btSimpan = "RzButton3",
         .add = "sediaan_tambah",
         .addParams = {par::widget("var_nama", "edNama"), par::field("var_jenis_uuid", "jenis_uuid"),
@@ -129,12 +129,15 @@ const lookup::Registration kLookupRows{[] {
     lookup::registerCaller<TfPilihSatuan, E>(E::kPemanggil,
                                              {{lookup::text(&E::lbSatuan), {2}}, {keyField("satuan_uuid"), {0}}});
     lookup::registerCaller<TfPilihProgram, E>(
-        E::kPemanggil, {{lookup::text(&E::chkObatProgram, kObatProgram + " - "), {2}}, {keyField("program_uuid"), {0}}});
+        E::kPemanggil,
+        {{lookup::text(&E::chkObatProgram, kObatProgram + " - "), {2}}, {keyField("program_uuid"), {0}}});
 }};
 
 }  // namespace
 
-TfmSediaan::TfmSediaan(QWidget* parent) : MasterList(sediaanSpec(), parent) { setObjectName(QStringLiteral("fmSediaan")); }
+TfmSediaan::TfmSediaan(QWidget* parent) : MasterList(sediaanSpec(), parent) {
+    setObjectName(QStringLiteral("fmSediaan"));
+}
 
 TfmSediaan_Edit::TfmSediaan_Edit(QWidget* parent) : MasterEdit(sediaanSpec(), parent) {
     setObjectName(QStringLiteral("fmSediaan_Edit"));
@@ -177,4 +180,6 @@ void TfmSediaan_Edit::chkObatProgramClick() {
     }
 }
 
-QStringList sediaanStatements() { return sediaanSpec().statements(); }
+QStringList sediaanStatements() {
+    return sediaanSpec().statements();
+}

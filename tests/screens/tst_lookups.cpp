@@ -49,21 +49,90 @@ struct Kind {
 
 const QList<Kind>& kinds() {
     static const QList<Kind> all{
-        {"TfPilihJenis", "pilihJenis", "btnCari", "btnPilih", "sgData", {372, 442}, {"jenis_uuid", "jenis_nama"},
-         {"", "No.", "JENIS"}, {0, 30, 220}, true, false, ""},
-        {"TfPilihSatuan", "pilihSatuan", "btnCari", "btnPilih", "sgData", {366, 475}, {"satuan_uuid", "satuan_nama"},
-         {"", "No.", "SATUAN"}, {0, 30, 220}, true, false, ""},
-        {"TfPilihProgram", "pilihProgram", "btnCari", "btnPilih", "sgDataProgram", {446, 442},
-         {"program_uuid", "program_nama"}, {"", "No.", "NAMA PROGRAM"}, {0, 30, 220}, true, false, ""},
-        {"TfPilihSumberDana", "sumberdana_tampildata", "btCari", "btPilih", "sgData", {274, 288},
-         {"dana_uuid", "dana_nama"}, {"", "No.", "Sumber Dana"}, {0, 30, 220}, false, true, "Gagal mengambil data!"},
-        {"TfPilihPBF", "pilihPBF", "btCari", "btPilih", "sgData", {478, 460}, {"pbf_uuid", "pbf_nama"},
-         {"", "No.", "NAMA PBF"}, {0, 30, 220}, true, false, "Gagal mengambil data!"},
-        {"TfPilihPrincipal", "pilihPrincipal", "btCari", "btPilih", "sgData", {474, 459}, {"prcp_uuid", "prcp_nama"},
-         {"", "No.", "NAMA PRINCIPAL"}, {0, 30, 220}, true, false, "Gagal mengambil data!"},
-        {"TfPilihUnit", "pilihUnit", "btnCari", "btnPilih", "sgData", {477, 442},
-         {"unit_uuid", "unit_nama", "unit_jenis_formatted"}, {"", "No.", "NAMA Unit", "Jenis"}, {0, 30, 220, 120},
-         true, false, "Gagal mengambil data!"},
+        {"TfPilihJenis",
+         "pilihJenis",
+         "btnCari",
+         "btnPilih",
+         "sgData",
+         {372, 442},
+         {"jenis_uuid", "jenis_nama"},
+         {"", "No.", "JENIS"},
+         {0, 30, 220},
+         true,
+         false,
+         ""},
+        {"TfPilihSatuan",
+         "pilihSatuan",
+         "btnCari",
+         "btnPilih",
+         "sgData",
+         {366, 475},
+         {"satuan_uuid", "satuan_nama"},
+         {"", "No.", "SATUAN"},
+         {0, 30, 220},
+         true,
+         false,
+         ""},
+        {"TfPilihProgram",
+         "pilihProgram",
+         "btnCari",
+         "btnPilih",
+         "sgDataProgram",
+         {446, 442},
+         {"program_uuid", "program_nama"},
+         {"", "No.", "NAMA PROGRAM"},
+         {0, 30, 220},
+         true,
+         false,
+         ""},
+        {"TfPilihSumberDana",
+         "sumberdana_tampildata",
+         "btCari",
+         "btPilih",
+         "sgData",
+         {274, 288},
+         {"dana_uuid", "dana_nama"},
+         {"", "No.", "Sumber Dana"},
+         {0, 30, 220},
+         false,
+         true,
+         "Gagal mengambil data!"},
+        {"TfPilihPBF",
+         "pilihPBF",
+         "btCari",
+         "btPilih",
+         "sgData",
+         {478, 460},
+         {"pbf_uuid", "pbf_nama"},
+         {"", "No.", "NAMA PBF"},
+         {0, 30, 220},
+         true,
+         false,
+         "Gagal mengambil data!"},
+        {"TfPilihPrincipal",
+         "pilihPrincipal",
+         "btCari",
+         "btPilih",
+         "sgData",
+         {474, 459},
+         {"prcp_uuid", "prcp_nama"},
+         {"", "No.", "NAMA PRINCIPAL"},
+         {0, 30, 220},
+         true,
+         false,
+         "Gagal mengambil data!"},
+        {"TfPilihUnit",
+         "pilihUnit",
+         "btnCari",
+         "btnPilih",
+         "sgData",
+         {477, 442},
+         {"unit_uuid", "unit_nama", "unit_jenis_formatted"},
+         {"", "No.", "NAMA Unit", "Jenis"},
+         {0, 30, 220, 120},
+         true,
+         false,
+         "Gagal mengambil data!"},
     };
     return all;
 }
@@ -129,7 +198,9 @@ QString written(const QString& cls, const QString& name) {
 QString namePlace(const QString& cls, const TstCaller& c) {
     return cls == "TfPilihProgram" ? c.chkProgram->text() : c.lbNama->text();
 }
-QString untouched(const QString& cls) { return cls == "TfPilihProgram" ? "Obat Program" : "nama lama"; }
+QString untouched(const QString& cls) {
+    return cls == "TfPilihProgram" ? "Obat Program" : "nama lama";
+}
 
 void addLookupRows() {
     QTest::addColumn<QString>("cls");
@@ -267,8 +338,8 @@ private slots:
         }
         d->edKeyword->setText("Tab");
         d->search();
-        const QString expected =
-            connectFails ? "Gagal terhubung ke Sistem !" : (k.failText.isEmpty() ? "Procedure 'x' is broken" : k.failText);
+        const QString expected = connectFails ? "Gagal terhubung ke Sistem !"
+                                              : (k.failText.isEmpty() ? "Procedure 'x' is broken" : k.failText);
         QCOMPARE(env.seams.messages, QList<Message>{warning(expected)});
         QCOMPARE(d->grid->rowCount(), 4);
         QCOMPARE(d->grid->cell(2, 3), kNames[2]);
@@ -524,12 +595,11 @@ private slots:
         }
         // Nothing else, apart from this test's own rows and the Retur Keluar line dialog, whose use of the
         // stock picker the line list leaves open.
-        for (const QString cls : {"TfPilihJenis", "TfPilihSatuan", "TfPilihProgram", "TfPilihSumberDana",
-                                   "TfPilihPBF", "TfPilihPrincipal", "TfPilihUnit", "TfPilihSediaan"})
+        for (const QString cls : {"TfPilihJenis", "TfPilihSatuan", "TfPilihProgram", "TfPilihSumberDana", "TfPilihPBF",
+                                  "TfPilihPrincipal", "TfPilihUnit", "TfPilihSediaan"})
             for (const QString& id : lookup::callerIds(cls)) {
-                const bool known = std::any_of(expected.begin(), expected.end(), [&](const Row& e) {
-                    return e.lookup == cls && e.pemanggil == id;
-                });
+                const bool known = std::any_of(expected.begin(), expected.end(),
+                                               [&](const Row& e) { return e.lookup == cls && e.pemanggil == id; });
                 const bool open = cls == "TfPilihSediaan" && id == "ftReturKeluar_Detail_Edit";
                 QVERIFY2(known || open || id == kTst, qPrintable(cls + " has an unexpected row for " + id));
             }

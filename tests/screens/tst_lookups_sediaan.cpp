@@ -33,8 +33,8 @@ class TstBarisKeluar : public QDialog, public CurrentInstance<TstBarisKeluar> {
     Q_OBJECT
 public:
     TstBarisKeluar() {
-        for (QLabel** l : {&lbNamaSediaan, &lbKodeBatch, &lbSumberDana, &lbHargaPerolehan, &lbTanggalKadaluarsa,
-                           &lbJumlahStok})
+        for (QLabel** l :
+             {&lbNamaSediaan, &lbKodeBatch, &lbSumberDana, &lbHargaPerolehan, &lbTanggalKadaluarsa, &lbJumlahStok})
             *l = new QLabel(QStringLiteral("lama"), this);
         edJumlah = new QLineEdit(QStringLiteral("7"), this);
     }
@@ -49,17 +49,25 @@ const QStringList kCatalogueCols{"sed_uuid", "sed_nama", "jenis_nama", "satuan_n
 const QList<QStringList> kCatalogueRows{{"s1", "Amoksisilin 500 mg", "Tablet", "Strip"},
                                         {"s2", "Parasetamol Sirup 60 ml 'anak'", "Sirup", "Botol"},
                                         {"s3", "Vaksin BCG \\ ÄÖÜ", "Vaksin", "Vial"}};
-const QStringList kStockCols{"sed_uuid",         "sed_nama",          "sed_batch",     "ed_formatted",
-                             "nilai_perolehan_formatted", "jumlah_stok_formatted", "jumlah_nilai_stok",
-                             "dana_nama",        "sed_sumberdana",    "jumlah_stok",   "nilai_perolehan",
-                             "satuan_nama",      "jenis_nama"};
-const QList<QStringList> kStockRows{
-    {"s1", "Amoksisilin 500 mg", "AMX01", "01-02-2027", "1.250,00", "100", "125.000,00", "APBD", "d1", "100", "1250",
-     "Strip", "Tablet"},
-    {"s1", "Amoksisilin 500 mg", "AMX02", "01-08-2027", "1.300,00", "1.250", "1.625.000,00", "DAK", "d2", "1250",
-     "1300", "Strip", "Tablet"},
-    {"s2", "Parasetamol Sirup", "PCT 'x'", "31-12-2026", "9.000,50", "12", "108.006,00", "JKN", "d3", "12", "9000.5",
-     "Botol", "Sirup"}};
+const QStringList kStockCols{"sed_uuid",
+                             "sed_nama",
+                             "sed_batch",
+                             "ed_formatted",
+                             "nilai_perolehan_formatted",
+                             "jumlah_stok_formatted",
+                             "jumlah_nilai_stok",
+                             "dana_nama",
+                             "sed_sumberdana",
+                             "jumlah_stok",
+                             "nilai_perolehan",
+                             "satuan_nama",
+                             "jenis_nama"};
+const QList<QStringList> kStockRows{{"s1", "Amoksisilin 500 mg", "AMX01", "01-02-2027", "1.250,00", "100", "125.000,00",
+                                     "APBD", "d1", "100", "1250", "Strip", "Tablet"},
+                                    {"s1", "Amoksisilin 500 mg", "AMX02", "01-08-2027", "1.300,00", "1.250",
+                                     "1.625.000,00", "DAK", "d2", "1250", "1300", "Strip", "Tablet"},
+                                    {"s2", "Parasetamol Sirup", "PCT 'x'", "31-12-2026", "9.000,50", "12", "108.006,00",
+                                     "JKN", "d3", "12", "9000.5", "Botol", "Sirup"}};
 
 const QString kMasuk = QStringLiteral("tstBarisMasuk");
 const QString kKeluar = QStringLiteral("tstBarisKeluar");
@@ -71,7 +79,9 @@ std::unique_ptr<TfPilihSediaan> picker(const QString& id) {
     return d;
 }
 
-void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+void key(QWidget* w, Qt::Key k) {
+    QTest::keyClick(w, k);
+}
 }  // namespace
 
 class TestPilihSediaan : public QObject {
@@ -103,11 +113,12 @@ private slots:
         QTest::newRow("catalogue") << kMasuk << "CALL `pilihSediaan`(:var_a) " << QStringList{"var_a"}
                                    << QStringList{"", "No.", "NAMA SEDIAAN", "JENIS", "SATUAN"}
                                    << QList<int>{0, 30, 350, 110, 110};
-        QTest::newRow("unit stock") << kKeluar << "CALL `pilihSediaan_unit_Now`(:var_unit, :var_a) "
-                                    << QStringList{"var_unit", "var_a"}
-                                    << QStringList{"", "No.", "NAMA SEDIAAN", "BATCH", "KADALUARSA", "HARGA @",
-                                                   "JUMLAH", "HARGA TOTAL", "SUMBER DANA", "", "", "", ""}
-                                    << QList<int>{0, 30, 270, 110, 90, 80, 80, 90, 170, 0, 0, 0, 0};
+        QTest::newRow("unit stock")
+            << kKeluar << "CALL `pilihSediaan_unit_Now`(:var_unit, :var_a) " << QStringList{"var_unit", "var_a"}
+            << QStringList{"",       "No.",         "NAMA SEDIAAN", "BATCH", "KADALUARSA", "HARGA @",
+                           "JUMLAH", "HARGA TOTAL", "SUMBER DANA",  "",      "",           "",
+                           ""}
+            << QList<int>{0, 30, 270, 110, 90, 80, 80, 90, 170, 0, 0, 0, 0};
     }
     void searchOfEachMode() {
         QFETCH(QString, id);

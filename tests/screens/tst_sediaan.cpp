@@ -11,9 +11,9 @@
 
 #include "app/commands.h"
 #include "lookups/lookups.h"
-#include "widgets/pagescreen.h"
 #include "masters/sediaan.h"
 #include "testkit.h"
+#include "widgets/pagescreen.h"
 #include "widgets/stringgrid.h"
 
 namespace {
@@ -42,21 +42,60 @@ const QStringList kListCols{"sed_uuid",
                             "sed_nusp_formatted",
                             "sed_komposisi"};
 // The order of the result set here differs from the grid's on purpose: the grid takes columns by name.
-const QStringList kHeader{"",        "",          "",           "",        "",          "",
-                          "",        "",          "",           "",        "",          "No.",
-                          "NAMA SEDIAAN", "JENIS", "SATUAN",    "GENERIK", "PROGRAM",   "NAMA PROGRAM",
-                          "KETERSEDIAAN", "NARKOTIKA", "PSIKOTROPIKA", "PRIORITAS", "KLASIFIKASI", "NUSP",
+const QStringList kHeader{"",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "",
+                          "No.",
+                          "NAMA SEDIAAN",
+                          "JENIS",
+                          "SATUAN",
+                          "GENERIK",
+                          "PROGRAM",
+                          "NAMA PROGRAM",
+                          "KETERSEDIAAN",
+                          "NARKOTIKA",
+                          "PSIKOTROPIKA",
+                          "PRIORITAS",
+                          "KLASIFIKASI",
+                          "NUSP",
                           "KOMPOSISI"};
-const QList<int> kInitialWidths{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 300, 100, 100, 80, 80, 150, 80, 80, 80, 80, 150,
-                                150, 350};
+const QList<int> kInitialWidths{0,   0,   0,  0,  0,   0,  0,  0,  0,  0,   0,   40, 300,
+                                100, 100, 80, 80, 150, 80, 80, 80, 80, 150, 150, 350};
 
 QStringList record(int i) {
     const QString n = QString::number(i);
-    return {"s" + n,        "j" + n,           "t" + n,         "1",           i % 2 ? "1" : "0",
-            i % 2 ? "p" + n : "", "0",          "1",             "0",           "2",
-            "1",            "Amoksisilin " + n + " 500 mg 'kapsul' ÄÖ", "Kapsul", "Strip \\ 10", "Ya",
-            i % 2 ? "Ya" : "Tidak", i % 2 ? "Program TB Paru Nasional" : "", "Tidak", "Ya", "Tidak",
-            "Kategori C",   "Essensial",       i % 2 ? "-" : "NUSP-" + n, "Amoxicillin trihydrate " + n + " mg"};
+    return {"s" + n,
+            "j" + n,
+            "t" + n,
+            "1",
+            i % 2 ? "1" : "0",
+            i % 2 ? "p" + n : "",
+            "0",
+            "1",
+            "0",
+            "2",
+            "1",
+            "Amoksisilin " + n + " 500 mg 'kapsul' ÄÖ",
+            "Kapsul",
+            "Strip \\ 10",
+            "Ya",
+            i % 2 ? "Ya" : "Tidak",
+            i % 2 ? "Program TB Paru Nasional" : "",
+            "Tidak",
+            "Ya",
+            "Tidak",
+            "Kategori C",
+            "Essensial",
+            i % 2 ? "-" : "NUSP-" + n,
+            "Amoxicillin trihydrate " + n + " mg"};
 }
 
 // Grid column -> result column of the table above (-1: the record number).
@@ -66,16 +105,18 @@ int sourceOf(int gridCol) {
     return gridCol - 1;
 }
 
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+QString focusName() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
 
 const QString kAddText =
     "CALL `sediaan_tambah`(:var_nama, :var_jenis_uuid, :var_satuan_uuid, :var_dosis, :var_generik, :var_program, "
     ":var_program_uuid, :var_ketersediaan, :var_narkotika, :var_psikotropika, :var_prioritas, :var_klasifikasi, "
     ":var_nusp, :var_admin) ";
-const QStringList kAddParams{"var_nama",         "var_jenis_uuid",   "var_satuan_uuid", "var_dosis",
-                             "var_generik",      "var_program",      "var_program_uuid", "var_ketersediaan",
-                             "var_narkotika",    "var_psikotropika", "var_prioritas",   "var_klasifikasi",
-                             "var_nusp",         "var_admin"};
+const QStringList kAddParams{"var_nama",      "var_jenis_uuid",   "var_satuan_uuid",  "var_dosis",
+                             "var_generik",   "var_program",      "var_program_uuid", "var_ketersediaan",
+                             "var_narkotika", "var_psikotropika", "var_prioritas",    "var_klasifikasi",
+                             "var_nusp",      "var_admin"};
 
 // Picks the `row`th record of a lookup that the next modal showing brings up; records its caption and caller.
 struct Pick {
@@ -150,10 +191,8 @@ private slots:
             int widest = 0;
             for (int r = 0; r < g->rowCount(); ++r) widest = std::max(widest, fm.horizontalAdvance(g->cell(c, r)));
             const int expected = c <= 10 ? 0 : c == 12 ? 300 : widest + 15;
-            QVERIFY2(g->colWidth(c) == expected, qPrintable(QString("column %1: %2, expected %3")
-                                                                 .arg(c)
-                                                                 .arg(g->colWidth(c))
-                                                                 .arg(expected)));
+            QVERIFY2(g->colWidth(c) == expected,
+                     qPrintable(QString("column %1: %2, expected %3").arg(c).arg(g->colWidth(c)).arg(expected)));
         }
     }
 
@@ -296,14 +335,26 @@ private slots:
         QTest::addColumn<QString>("satuan");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("everything empty") << "" << 0 << "" << "" << "masukkan dulu nama Sediaannya!" << "edNama";
-        QTest::newRow("name only, one character")
-            << "A" << 0 << "" << "" << "Masukkan dulu dosis per kemasannya!" << "edDosis";
-        QTest::newRow("one blank is a name") << " " << 0 << "j1" << "t1" << "Masukkan dulu dosis per kemasannya!"
+        QTest::newRow("everything empty") << "" << 0 << ""
+                                          << ""
+                                          << "masukkan dulu nama Sediaannya!"
+                                          << "edNama";
+        QTest::newRow("name only, one character") << "A" << 0 << ""
+                                                  << ""
+                                                  << "Masukkan dulu dosis per kemasannya!"
+                                                  << "edDosis";
+        QTest::newRow("one blank is a name") << " " << 0 << "j1"
+                                             << "t1"
+                                             << "Masukkan dulu dosis per kemasannya!"
                                              << "edDosis";
-        QTest::newRow("no kind") << "Amoksisilin" << 10 << "" << "t1" << "Pilih dulu jenis-nya!" << "btPilihJenis";
-        QTest::newRow("no unit of measure")
-            << "Amoksisilin" << 10 << "j1" << "" << "Pilih dulu Satuan-nya!" << "btPilihSatuan";
+        QTest::newRow("no kind") << "Amoksisilin" << 10 << ""
+                                 << "t1"
+                                 << "Pilih dulu jenis-nya!"
+                                 << "btPilihJenis";
+        QTest::newRow("no unit of measure") << "Amoksisilin" << 10 << "j1"
+                                            << ""
+                                            << "Pilih dulu Satuan-nya!"
+                                            << "btPilihSatuan";
     }
     void checksRunInOrder() {
         QFETCH(QString, nama);
@@ -353,9 +404,14 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("field");
-        QTest::newRow("kind") << "btPilihJenis" << "TfPilihJenis" << "Pilih Jenis Sediaan" << "pilihJenis"
-                              << QStringList{"jenis_uuid", "jenis_nama"} << "lbJenis" << "jenis_uuid";
-        QTest::newRow("unit of measure") << "btPilihSatuan" << "TfPilihSatuan" << "Pilih Satuan Sediaan"
+        QTest::newRow("kind") << "btPilihJenis"
+                              << "TfPilihJenis"
+                              << "Pilih Jenis Sediaan"
+                              << "pilihJenis" << QStringList{"jenis_uuid", "jenis_nama"} << "lbJenis"
+                              << "jenis_uuid";
+        QTest::newRow("unit of measure") << "btPilihSatuan"
+                                         << "TfPilihSatuan"
+                                         << "Pilih Satuan Sediaan"
                                          << "pilihSatuan" << QStringList{"satuan_uuid", "satuan_nama"} << "lbSatuan"
                                          << "satuan_uuid";
     }
@@ -397,11 +453,16 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QString>("key");
-        QTest::newRow("yes, pick") << "pick" << "Obat Program - Imunisasi" << true << "p2";
-        QTest::newRow("yes, close box picks too") << "close" << "Obat Program - Imunisasi" << true << "p2";
-        QTest::newRow("yes, nothing found") << "empty" << "Obat Program - " << true << "";
-        QTest::newRow("no") << "no" << "Obat Program" << false << "";
-        QTest::newRow("untick after a pick") << "untick" << "Obat Program" << false << "";
+        QTest::newRow("yes, pick") << "pick"
+                                   << "Obat Program - Imunisasi" << true << "p2";
+        QTest::newRow("yes, close box picks too") << "close"
+                                                  << "Obat Program - Imunisasi" << true << "p2";
+        QTest::newRow("yes, nothing found") << "empty"
+                                            << "Obat Program - " << true << "";
+        QTest::newRow("no") << "no"
+                            << "Obat Program" << false << "";
+        QTest::newRow("untick after a pick") << "untick"
+                                             << "Obat Program" << false << "";
     }
     void programmeBox() {
         QFETCH(QString, path);
@@ -457,18 +518,30 @@ private slots:
         QTest::addColumn<QString>("klasifikasi");
         QTest::addColumn<QStringList>("expected");  // generik, program, ketersediaan, narkotika, psikotropika,
                                                     // prioritas, klasifikasi
-        QTest::newRow("defaults") << "" << "" << "" << QStringList{"0", "0", "0", "0", "0", "2", "2"};
-        QTest::newRow("psikotropika alone")
-            << "chkPsikotropika" << "" << "" << QStringList{"0", "0", "0", "0", "1", "2", "2"};
-        QTest::newRow("narkotika alone") << "chkNarkotika" << "" << "" << QStringList{"0", "0", "0", "1", "0", "2", "2"};
-        QTest::newRow("generik alone") << "chkGenerik" << "" << "" << QStringList{"1", "0", "0", "0", "0", "2", "2"};
-        QTest::newRow("obat pokok alone")
-            << "chkObatPokok" << "" << "" << QStringList{"0", "0", "1", "0", "0", "2", "2"};
-        QTest::newRow("first items") << "" << "Kategori A" << "Vital" << QStringList{"0", "0", "0", "0", "0", "0", "0"};
-        QTest::newRow("middle items") << "" << "Kategori B" << "Essensial"
-                                      << QStringList{"0", "0", "0", "0", "0", "1", "1"};
-        QTest::newRow("typed texts that are no item")
-            << "" << "Kategori D" << "vital" << QStringList{"0", "0", "0", "0", "0", "-1", "-1"};
+        QTest::newRow("defaults") << ""
+                                  << ""
+                                  << "" << QStringList{"0", "0", "0", "0", "0", "2", "2"};
+        QTest::newRow("psikotropika alone") << "chkPsikotropika"
+                                            << ""
+                                            << "" << QStringList{"0", "0", "0", "0", "1", "2", "2"};
+        QTest::newRow("narkotika alone") << "chkNarkotika"
+                                         << ""
+                                         << "" << QStringList{"0", "0", "0", "1", "0", "2", "2"};
+        QTest::newRow("generik alone") << "chkGenerik"
+                                       << ""
+                                       << "" << QStringList{"1", "0", "0", "0", "0", "2", "2"};
+        QTest::newRow("obat pokok alone") << "chkObatPokok"
+                                          << ""
+                                          << "" << QStringList{"0", "0", "1", "0", "0", "2", "2"};
+        QTest::newRow("first items") << ""
+                                     << "Kategori A"
+                                     << "Vital" << QStringList{"0", "0", "0", "0", "0", "0", "0"};
+        QTest::newRow("middle items") << ""
+                                      << "Kategori B"
+                                      << "Essensial" << QStringList{"0", "0", "0", "0", "0", "1", "1"};
+        QTest::newRow("typed texts that are no item") << ""
+                                                      << "Kategori D"
+                                                      << "vital" << QStringList{"0", "0", "0", "0", "0", "-1", "-1"};
     }
     void saveSendsFourteenParameters() {
         QFETCH(QString, tick);
@@ -507,16 +580,15 @@ private slots:
         QCOMPARE(call.text, kAddText);
         QVERIFY(!call.open);
         QCOMPARE(call.paramNames(), kAddParams);
-        const QStringList values{nama,        "j-1",       "t-2",       "12",        expected[0],
-                                 expected[1], "",          expected[2], expected[3], expected[4],
+        const QStringList values{nama,        "j-1",       "t-2",         "12",        expected[0],
+                                 expected[1], "",          expected[2],   expected[3], expected[4],
                                  expected[5], expected[6], "NUSP-\"01\"", "u-admin'1"};
         for (int i = 0; i < kAddParams.size(); ++i) QCOMPARE(call.param(kAddParams[i]), values[i]);
         // The list beneath is searched again with its own keyword, as its own operation, and the dialog closes.
         QCOMPARE(env.fake->calls[1].text, QString("CALL `sediaan_tampildata`(:var_keyword) "));
         QCOMPARE(env.fake->calls[1].param("var_keyword"), QString("amok"));
-        QCOMPARE(env.fake->events,
-                 (QStringList{"connect", "exec " + kAddText, "close", "connect",
-                              "open CALL `sediaan_tampildata`(:var_keyword) ", "close"}));
+        QCOMPARE(env.fake->events, (QStringList{"connect", "exec " + kAddText, "close", "connect",
+                                                "open CALL `sediaan_tampildata`(:var_keyword) ", "close"}));
         QCOMPARE(list.sgData->rowCount(), 2);
         QCOMPARE(d.result(), int(QDialog::Accepted));
     }

@@ -24,8 +24,8 @@ struct RealEnv {
     }
     ~RealEnv() { main.reset(); }
     static QString admin() {
-        static const QString a = rootSql("SELECT user_uuid FROM `user` WHERE user_aktif = '1' ORDER BY user_nip LIMIT 1")
-                                     .value(0);
+        static const QString a =
+            rootSql("SELECT user_uuid FROM `user` WHERE user_aktif = '1' ORDER BY user_nip LIMIT 1").value(0);
         return a;
     }
     Seams seams;
@@ -70,14 +70,13 @@ class TestCatalogueServer : public QObject {
 private slots:
     void initTestCase() {
         tag = QStringLiteral("Kt%1q").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
-        const QStringList out = rootSql(
-            "SET NAMES utf8mb4; SET @t = " + lit(tag) +
-            "; SET @j = UUID(); INSERT INTO jenis VALUES (@j, CONCAT('Jenis ', @t));"
-            "SET @s = UUID(); INSERT INTO satuan VALUES (@s, CONCAT('Satuan ', @t));"
-            "SET @p = UUID(); INSERT INTO program VALUES (@p, CONCAT('Program ', @t));"
-            "SET @u = UUID(); INSERT INTO unit VALUES (@u, CONCAT('Unit ', @t), 'e');"
-            "SET @d = UUID(); INSERT INTO sumberdana VALUES (@d, CONCAT('Dana ', @t));"
-            "SELECT @j, @s, @p, @u, @d;");
+        const QStringList out = rootSql("SET NAMES utf8mb4; SET @t = " + lit(tag) +
+                                        "; SET @j = UUID(); INSERT INTO jenis VALUES (@j, CONCAT('Jenis ', @t));"
+                                        "SET @s = UUID(); INSERT INTO satuan VALUES (@s, CONCAT('Satuan ', @t));"
+                                        "SET @p = UUID(); INSERT INTO program VALUES (@p, CONCAT('Program ', @t));"
+                                        "SET @u = UUID(); INSERT INTO unit VALUES (@u, CONCAT('Unit ', @t), 'e');"
+                                        "SET @d = UUID(); INSERT INTO sumberdana VALUES (@d, CONCAT('Dana ', @t));"
+                                        "SELECT @j, @s, @p, @u, @d;");
         const QStringList k = out.value(0).split('\t');
         QCOMPARE(k.size(), 5);
         jenis = k[0], satuan = k[1], program = k[2], stockUnit = k[3], dana = k[4];
@@ -88,8 +87,8 @@ private slots:
                 "; DELETE FROM sediaan WHERE sediaan_jenis_uuid = " + lit(jenis) +
                 "; DELETE FROM jenis WHERE jenis_uuid = " + lit(jenis) + "; DELETE FROM satuan WHERE satuan_uuid = " +
                 lit(satuan) + "; DELETE FROM program WHERE program_uuid = " + lit(program) +
-                "; DELETE FROM unit WHERE unit_uuid = " + lit(stockUnit) + "; DELETE FROM sumberdana WHERE dana_uuid = " +
-                lit(dana) + ";");
+                "; DELETE FROM unit WHERE unit_uuid = " + lit(stockUnit) +
+                "; DELETE FROM sumberdana WHERE dana_uuid = " + lit(dana) + ";");
     }
 
     void addedSediaanComesBackAsTyped_data() {
@@ -136,11 +135,29 @@ private slots:
         const StringGrid* g = list.sgData;
         const int r = rowOf(g, name);
         QVERIFY2(r > 0, "the new sediaan is not in the list");
-        const QStringList expected{
-            jenis, satuan, "0", withProgramme ? "1" : "0", withProgramme ? program : "", "0", "0", "1", "2", "2", "",
-            name, "Jenis " + tag, "Satuan " + tag, "Tidak", withProgramme ? "Ya" : "Tidak",
-            withProgramme ? "Program " + tag : "", "Tidak", "Tidak", "Ya", "Kategori C", "Non-Essensial",
-            nusp.isEmpty() ? "-" : nusp};
+        const QStringList expected{jenis,
+                                   satuan,
+                                   "0",
+                                   withProgramme ? "1" : "0",
+                                   withProgramme ? program : "",
+                                   "0",
+                                   "0",
+                                   "1",
+                                   "2",
+                                   "2",
+                                   "",
+                                   name,
+                                   "Jenis " + tag,
+                                   "Satuan " + tag,
+                                   "Tidak",
+                                   withProgramme ? "Ya" : "Tidak",
+                                   withProgramme ? "Program " + tag : "",
+                                   "Tidak",
+                                   "Tidak",
+                                   "Ya",
+                                   "Kategori C",
+                                   "Non-Essensial",
+                                   nusp.isEmpty() ? "-" : nusp};
         for (int c = 1; c <= 23; ++c)
             if (c != 11) QCOMPARE(g->cell(c, r), expected[c - 1]);
         QCOMPARE(g->cell(0, r).size(), 36);
@@ -150,18 +167,22 @@ private slots:
     void serverRefusalsKeepTheDialog_data() {
         QTest::addColumn<QString>("case_");
         QTest::addColumn<QString>("message");
-        QTest::newRow("programme ticked, none found") << "noProgramme" << "Obat program harus memilih programnya!";
-        QTest::newRow("name taken") << "duplicate" << "Nama sediaan sudah ada!";
-        QTest::newRow("kind deleted meanwhile") << "unknownKind" << "Jenis sediaan tidak ditemukan, pilih ulang jenisnya!";
+        QTest::newRow("programme ticked, none found") << "noProgramme"
+                                                      << "Obat program harus memilih programnya!";
+        QTest::newRow("name taken") << "duplicate"
+                                    << "Nama sediaan sudah ada!";
+        QTest::newRow("kind deleted meanwhile") << "unknownKind"
+                                                << "Jenis sediaan tidak ditemukan, pilih ulang jenisnya!";
     }
     void serverRefusalsKeepTheDialog() {
         QFETCH(QString, case_);
         QFETCH(QString, message);
         RealEnv env;
         if (case_ == "duplicate")
-            rootSql("SET NAMES utf8mb4; INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, "
-                    "sediaan_satuan_uuid, sediaan_dosis, sediaan_komposisi) VALUES (UUID(), " +
-                    lit("Dobel " + tag) + ", " + lit(jenis) + ", " + lit(satuan) + ", 1, '')");
+            rootSql(
+                "SET NAMES utf8mb4; INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, "
+                "sediaan_satuan_uuid, sediaan_dosis, sediaan_komposisi) VALUES (UUID(), " +
+                lit("Dobel " + tag) + ", " + lit(jenis) + ", " + lit(satuan) + ", 1, '')");
         TfmSediaan list;
         TfmSediaan_Edit d;
         d.jenis_transaksi = "tambah";
@@ -191,14 +212,15 @@ private slots:
 
     void deleteRefusedWhileThereIsStock() {
         RealEnv env;
-        rootSql("SET NAMES utf8mb4; INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, "
-                "sediaan_satuan_uuid, sediaan_dosis, sediaan_komposisi) VALUES (UUID(), " +
-                lit("Hapus Stok " + tag) + ", " + lit(jenis) + ", " + lit(satuan) + ", 1, ''), (UUID(), " +
-                lit("Hapus Bebas " + tag) + ", " + lit(jenis) + ", " + lit(satuan) +
-                ", 1, ''); INSERT INTO stok (stok_uuid, stok_unit, stok_sediaan, stok_batch, stok_expired, "
-                "stok_sumberdana, stok_harga, stok_jumlah, stok_diubah) SELECT UUID(), " +
-                lit(stockUnit) + ", sediaan_uuid, 'B1', '2027-01-01', " + lit(dana) +
-                ", 100, 5, NOW(3) FROM sediaan WHERE sediaan_nama = " + lit("Hapus Stok " + tag) + ";");
+        rootSql(
+            "SET NAMES utf8mb4; INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, "
+            "sediaan_satuan_uuid, sediaan_dosis, sediaan_komposisi) VALUES (UUID(), " +
+            lit("Hapus Stok " + tag) + ", " + lit(jenis) + ", " + lit(satuan) + ", 1, ''), (UUID(), " +
+            lit("Hapus Bebas " + tag) + ", " + lit(jenis) + ", " + lit(satuan) +
+            ", 1, ''); INSERT INTO stok (stok_uuid, stok_unit, stok_sediaan, stok_batch, stok_expired, "
+            "stok_sumberdana, stok_harga, stok_jumlah, stok_diubah) SELECT UUID(), " +
+            lit(stockUnit) + ", sediaan_uuid, 'B1', '2027-01-01', " + lit(dana) +
+            ", 100, 5, NOW(3) FROM sediaan WHERE sediaan_nama = " + lit("Hapus Stok " + tag) + ";");
         TfmSediaan list;
         list.edKeyword->setText("Hapus ");
         list.btFilterClick();

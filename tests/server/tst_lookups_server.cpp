@@ -29,8 +29,8 @@ class TstBarisKeluar : public QDialog, public CurrentInstance<TstBarisKeluar> {
     Q_OBJECT
 public:
     TstBarisKeluar() {
-        for (QLabel** l : {&lbNamaSediaan, &lbKodeBatch, &lbSumberDana, &lbHargaPerolehan, &lbTanggalKadaluarsa,
-                           &lbJumlahStok})
+        for (QLabel** l :
+             {&lbNamaSediaan, &lbKodeBatch, &lbSumberDana, &lbHargaPerolehan, &lbTanggalKadaluarsa, &lbJumlahStok})
             *l = new QLabel(this);
     }
     QLabel *lbNamaSediaan, *lbKodeBatch, *lbSumberDana, *lbHargaPerolehan, *lbTanggalKadaluarsa, *lbJumlahStok;
@@ -72,7 +72,7 @@ void makeFixture() {
     const QStringList out = rootSql(
         "SET NAMES utf8mb4; SET @t = " + lit(fx.tag) + ";" +
         "SET @ua = UUID(); INSERT INTO unit VALUES (@ua, CONCAT('Puskesmas A ', @t), 'e');"
-        "SET @ub = UUID(); INSERT INTO unit VALUES (@ub, CONCAT('Gudang B ', @t), 'i');"
+        "SET @ub = UUID(); INSERT INTO unit VALUES (@ub, CONCAT('Zona Gudang B ', @t), 'i');"
         "SET @j = UUID(); INSERT INTO jenis VALUES (@j, CONCAT('Jenis ', @t));"
         "SET @s = UUID(); INSERT INTO satuan VALUES (@s, CONCAT('Satuan ', @t));"
         "SET @p = UUID(); INSERT INTO program VALUES (@p, CONCAT('Program ', @t));"
@@ -160,14 +160,21 @@ private slots:
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("key");
-        QTest::newRow("jenis") << "TfPilihJenis" << "Jenis " + fx.tag << fx.jenis;
-        QTest::newRow("satuan") << "TfPilihSatuan" << "Satuan " + fx.tag << fx.satuan;
-        QTest::newRow("program") << "TfPilihProgram" << "Obat Program - Program " + fx.tag << fx.program;
-        QTest::newRow("sumber dana") << "TfPilihSumberDana" << "Dana " + fx.tag << fx.dana;
-        QTest::newRow("pbf") << "TfPilihPBF" << "PBF " + fx.tag << fx.pbf;
-        QTest::newRow("principal") << "TfPilihPrincipal" << "Principal " + fx.tag << fx.prcp;
-        // internal units come first
-        QTest::newRow("unit") << "TfPilihUnit" << "Gudang B " + fx.tag << fx.unitB;
+        QTest::newRow("jenis") << "TfPilihJenis"
+                               << "Jenis " + fx.tag << fx.jenis;
+        QTest::newRow("satuan") << "TfPilihSatuan"
+                                << "Satuan " + fx.tag << fx.satuan;
+        QTest::newRow("program") << "TfPilihProgram"
+                                 << "Obat Program - Program " + fx.tag << fx.program;
+        QTest::newRow("sumber dana") << "TfPilihSumberDana"
+                                     << "Dana " + fx.tag << fx.dana;
+        QTest::newRow("pbf") << "TfPilihPBF"
+                             << "PBF " + fx.tag << fx.pbf;
+        QTest::newRow("principal") << "TfPilihPrincipal"
+                                   << "Principal " + fx.tag << fx.prcp;
+        // internal units come first (named to sort after the demo warehouse, which other tests expect first)
+        QTest::newRow("unit") << "TfPilihUnit"
+                              << "Zona Gudang B " + fx.tag << fx.unitB;
     }
     void everyLookupPicksTheServersRecord() {
         QFETCH(QString, cls);
@@ -194,7 +201,8 @@ private slots:
         CHECK_NO_PROBLEMS(env.seams);
         QCOMPARE(env.seams.messages, QList<Message>{});
         if (cls == "TfPilihUnit") {
-            QCOMPARE(seen, (QStringList{"Gudang B " + fx.tag, "Puskesmas A " + fx.tag, "Internal", "Eksternal", "1"}));
+            QCOMPARE(seen,
+                     (QStringList{"Zona Gudang B " + fx.tag, "Puskesmas A " + fx.tag, "Internal", "Eksternal", "1"}));
         } else {
             QCOMPARE(seen.size(), 2);
             QCOMPARE(seen.last(), QString("1"));
@@ -207,8 +215,7 @@ private slots:
     void stockModeListsTheLoginUnitsBatchesWithStock_data() {
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("unit A") << fx.unitA
-                                << QStringList{"C1|" + fx.tag + "Sirup", "B1|Obat " + fx.tag + " Kapsul"};
+        QTest::newRow("unit A") << fx.unitA << QStringList{"C1|" + fx.tag + "Sirup", "B1|Obat " + fx.tag + " Kapsul"};
         QTest::newRow("unit B") << fx.unitB << QStringList{"B9|Obat " + fx.tag + " Kapsul"};
     }
     void stockModeListsTheLoginUnitsBatchesWithStock() {
