@@ -144,10 +144,11 @@ int main(int argc, char** argv) {
     }
     const double a = median(viaScreen), b = median(bare);
     const qsizetype gridBytes = g->gridModel()->memoryBytes();
-    printf("unit list, %d records, %d runs: bare Connector/C %.1f ms, filter to last column sized %.1f ms, ratio %.2f\n",
-           kUnits, runs, b, a, a / b);
+    printf(
+        "unit list, %d records, %d runs: bare Connector/C %.1f ms, filter to last column sized %.1f ms, ratio %.2f\n",
+        kUnits, runs, b, a, a / b);
     printf("grid holds %.2f MB for a result of %.2f MB (UTF-8), ratio %.2f; columns 2 and 3 are %d and %d px\n",
-           double(gridBytes) / 1e6, double(resultBytes) / 1e6, double(gridBytes) / double(resultBytes),
-           g->colWidth(2), g->colWidth(3));
+           double(gridBytes) / 1e6, double(resultBytes) / 1e6, double(gridBytes) / double(resultBytes), g->colWidth(2),
+           g->colWidth(3));
     return 0;
 }

@@ -186,8 +186,7 @@ const MasterSpec& bahan() {
                     .fromColumn = 3}},
         .checks = {{.field = "edNama", .minLength = 5, .message = "Isikan nama bahan yang valid!"}},
         .add = "master_zat_tambah",
-        .addParams = {par::widget("var_nama", "edNama"), par::widget("var_keterangan", "rzmKeterangan"),
-                      par::admin()},
+        .addParams = {par::widget("var_nama", "edNama"), par::widget("var_keterangan", "rzmKeterangan"), par::admin()},
         .change = "master_zat_ubah",
         .changeParams = {par::key(), par::widget("var_nama", "edNama"), par::widget("var_jenis", "rzmKeterangan"),
                          par::admin()}};
@@ -215,32 +214,31 @@ MasterSpec supplier(const Supplier& m) {
     add.push_back(par::admin());
     change.insert(change.begin(), par::key());
     change.push_back(par::admin());
-    return MasterSpec{
-        .search = m.search,
-        .grid = {.columns = {{"", p + "_uuid", 0},
-                             {"No.", kRecNo, 40, true},
-                             {m.header, p + "_nama", m.widths[0], true},
-                             {"ALAMAT", p + "_alamat", m.widths[1], true},
-                             {"TELEFON", p + "_telephone", m.widths[2], true},
-                             {"EMAIL", p + "_email", m.widths[3], true}}},
-        .remove = m.remove,
-        .btTambah = m.btTambah,
-        .btUbah = m.btUbah,
-        .btHapus = m.btHapus,
-        .captionTambah = m.captionTambah,
-        .captionUbah = m.captionUbah,
-        .newEdit = m.newEdit,
-        .list = m.list,
-        .clientSize = m.size,
-        .fields = {{.name = "edNama", .label = "Nama", .width = 281, .fromColumn = 2},
-                   {.name = "edAlamat", .label = "Alamat", .width = 516, .fromColumn = 3},
-                   {.name = "edTelefon", .label = "Telefon", .width = 153, .fromColumn = 4},
-                   {.name = "edEmail", .label = "Email", .width = 217, .fromColumn = 5}},
-        .checks = {{.field = "edNama", .minLength = 2, .message = "Isikan nama yang valid!"}},
-        .add = m.add,
-        .addParams = add,
-        .change = m.change,
-        .changeParams = change};
+    return MasterSpec{.search = m.search,
+                      .grid = {.columns = {{"", p + "_uuid", 0},
+                                           {"No.", kRecNo, 40, true},
+                                           {m.header, p + "_nama", m.widths[0], true},
+                                           {"ALAMAT", p + "_alamat", m.widths[1], true},
+                                           {"TELEFON", p + "_telephone", m.widths[2], true},
+                                           {"EMAIL", p + "_email", m.widths[3], true}}},
+                      .remove = m.remove,
+                      .btTambah = m.btTambah,
+                      .btUbah = m.btUbah,
+                      .btHapus = m.btHapus,
+                      .captionTambah = m.captionTambah,
+                      .captionUbah = m.captionUbah,
+                      .newEdit = m.newEdit,
+                      .list = m.list,
+                      .clientSize = m.size,
+                      .fields = {{.name = "edNama", .label = "Nama", .width = 281, .fromColumn = 2},
+                                 {.name = "edAlamat", .label = "Alamat", .width = 516, .fromColumn = 3},
+                                 {.name = "edTelefon", .label = "Telefon", .width = 153, .fromColumn = 4},
+                                 {.name = "edEmail", .label = "Email", .width = 217, .fromColumn = 5}},
+                      .checks = {{.field = "edNama", .minLength = 2, .message = "Isikan nama yang valid!"}},
+                      .add = m.add,
+                      .addParams = add,
+                      .change = m.change,
+                      .changeParams = change};
 }
 
 const MasterSpec& pbf() {
@@ -299,7 +297,8 @@ TfmPrincipal_Edit::TfmPrincipal_Edit(QWidget* parent) : MasterEdit(principal(), 
 
 QStringList masterStatements() {
     QStringList all;
-    for (const MasterSpec* s : {&unit(), &jenis(), &satuan(), &program(), &sumberDana(), &bahan(), &pbf(), &principal()})
+    for (const MasterSpec* s :
+         {&unit(), &jenis(), &satuan(), &program(), &sumberDana(), &bahan(), &pbf(), &principal()})
         all << s->statements();
     return all;
 }

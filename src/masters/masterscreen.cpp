@@ -35,7 +35,9 @@ QString adminKey() {
 }
 
 // Characters as the user counts them: a character outside the basic plane is one, not two.
-qsizetype characters(const QString& s) { return s.toUcs4().size(); }
+qsizetype characters(const QString& s) {
+    return s.toUcs4().size();
+}
 
 QPushButton* button(const QString& objectName, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -53,12 +55,18 @@ QString MasterSpec::callText(const QString& procedure, const QStringList& params
     return QStringLiteral("CALL `%1`(%2) ").arg(procedure, markers.join(QStringLiteral(", ")));
 }
 
-QString MasterSpec::searchText() const { return callText(search, {QStringLiteral("var_keyword")}); }
+QString MasterSpec::searchText() const {
+    return callText(search, {QStringLiteral("var_keyword")});
+}
 QString MasterSpec::removeText() const {
     return callText(remove, {QStringLiteral("var_uuid"), QStringLiteral("var_admin")});
 }
-QString MasterSpec::addText() const { return callText(add, names(addParams)); }
-QString MasterSpec::changeText() const { return callText(change, names(changeParams)); }
+QString MasterSpec::addText() const {
+    return callText(add, names(addParams));
+}
+QString MasterSpec::changeText() const {
+    return callText(change, names(changeParams));
+}
 
 QStringList MasterSpec::statements() const {
     QStringList all{searchText(), removeText()};
@@ -120,9 +128,13 @@ void MasterList::setStartingValues(const QString& startDateText) {
     edKeyword->clear();
 }
 
-QString MasterList::selectedKey() const { return sgData->cell(0, sgData->row()); }
+QString MasterList::selectedKey() const {
+    return sgData->cell(0, sgData->row());
+}
 
-bool MasterList::hasRecord() const { return sgData->rowCount() >= 2; }
+bool MasterList::hasRecord() const {
+    return sgData->rowCount() >= 2;
+}
 
 void MasterList::btFilterClick() {
     op::run(op::kConnectSistem, [&](Query& q) {
@@ -157,7 +169,9 @@ void MasterList::openEdit(const QString& mode) {
     delete d;
 }
 
-void MasterList::btTambahClick() { openEdit(kTambah); }
+void MasterList::btTambahClick() {
+    openEdit(kTambah);
+}
 
 void MasterList::btUbahClick() {
     if (!hasRecord()) {
@@ -196,62 +210,62 @@ MasterEdit::MasterEdit(const MasterSpec& spec, QWidget* parent) : QDialog(parent
     for (const EditField& f : spec.fields) {
         QWidget* w = nullptr;
         switch (f.kind) {
-        case EditField::Text:
-        case EditField::Password:
-        case EditField::Digits: {
-            auto* e = new QLineEdit(this);
-            if (f.kind == EditField::Password) e->setEchoMode(QLineEdit::Password);
-            if (f.kind == EditField::Digits)
-                e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-            if (f.maxLength > 0) e->setMaxLength(f.maxLength);
-            w = e;
-            break;
-        }
-        case EditField::Memo: {
-            auto* m = new QPlainTextEdit(this);
-            m->setTabChangesFocus(true);
-            w = m;
-            break;
-        }
-        case EditField::Combo: {
-            auto* c = new QComboBox(this);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
-            c->addItems(f.items);
-            c->setCurrentIndex(f.initialIndex);
-            w = c;
-            break;
-        }
-        case EditField::Check: {
-            auto* c = new QCheckBox(f.label, this);
-            if (f.onClick) connect(c, &QCheckBox::toggled, this, [this, &f] { f.onClick(*this); });
-            w = c;
-            break;
-        }
-        case EditField::Integer: {
-            auto* s = new QSpinBox(this);
-            s->setRange(0, 999999999);
-            s->setAlignment(Qt::AlignRight);
-            w = s;
-            break;
-        }
-        case EditField::Picker: {
-            auto* b = button(f.name, f.caption, this);
-            auto* chosen = new QLabel(this);
-            chosen->setObjectName(f.pickerLabel);
-            widgets_.insert(f.pickerLabel, chosen);
-            if (f.onClick) connect(b, &QPushButton::clicked, this, [this, &f] { f.onClick(*this); });
-            if (f.width > 0) b->setFixedWidth(f.width);
-            auto* row = new QHBoxLayout;
-            row->addWidget(b);
-            row->addWidget(chosen, 1);
-            widgets_.insert(f.name, b);
-            form->addRow(f.label, row);
-            continue;
-        }
-        case EditField::Value:
-            values_.insert(f.name, QString());
-            continue;
+            case EditField::Text:
+            case EditField::Password:
+            case EditField::Digits: {
+                auto* e = new QLineEdit(this);
+                if (f.kind == EditField::Password) e->setEchoMode(QLineEdit::Password);
+                if (f.kind == EditField::Digits)
+                    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+                if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+                w = e;
+                break;
+            }
+            case EditField::Memo: {
+                auto* m = new QPlainTextEdit(this);
+                m->setTabChangesFocus(true);
+                w = m;
+                break;
+            }
+            case EditField::Combo: {
+                auto* c = new QComboBox(this);
+                c->setEditable(true);
+                c->setInsertPolicy(QComboBox::NoInsert);
+                c->addItems(f.items);
+                c->setCurrentIndex(f.initialIndex);
+                w = c;
+                break;
+            }
+            case EditField::Check: {
+                auto* c = new QCheckBox(f.label, this);
+                if (f.onClick) connect(c, &QCheckBox::toggled, this, [this, &f] { f.onClick(*this); });
+                w = c;
+                break;
+            }
+            case EditField::Integer: {
+                auto* s = new QSpinBox(this);
+                s->setRange(0, 999999999);
+                s->setAlignment(Qt::AlignRight);
+                w = s;
+                break;
+            }
+            case EditField::Picker: {
+                auto* b = button(f.name, f.caption, this);
+                auto* chosen = new QLabel(this);
+                chosen->setObjectName(f.pickerLabel);
+                widgets_.insert(f.pickerLabel, chosen);
+                if (f.onClick) connect(b, &QPushButton::clicked, this, [this, &f] { f.onClick(*this); });
+                if (f.width > 0) b->setFixedWidth(f.width);
+                auto* row = new QHBoxLayout;
+                row->addWidget(b);
+                row->addWidget(chosen, 1);
+                widgets_.insert(f.name, b);
+                form->addRow(f.label, row);
+                continue;
+            }
+            case EditField::Value:
+                values_.insert(f.name, QString());
+                continue;
         }
         w->setObjectName(f.name);
         if (f.width > 0) w->setFixedWidth(f.width);
@@ -285,34 +299,34 @@ QString MasterEdit::value(const QString& name) const {
     QWidget* w = widgets_.value(name);
     if (!f || f->kind == EditField::Value || !w) return values_.value(name);
     switch (f->kind) {
-    case EditField::Text:
-    case EditField::Password:
-    case EditField::Digits:
-        return static_cast<QLineEdit*>(w)->text();
-    case EditField::Memo: {
-        // The memo shows every line break as "\n"; text left as "Ubah" brought it goes back byte for byte.
-        const QString text = static_cast<QPlainTextEdit*>(w)->toPlainText();
-        const auto loaded = loaded_.constFind(name);
-        return loaded != loaded_.constEnd() && loaded->second == text ? loaded->first : text;
-    }
-    case EditField::Combo: {
-        const auto* c = static_cast<QComboBox*>(w);
-        // An item is chosen only when the text is exactly one of the items.
-        const int i = c->findText(c->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (f->codes.isEmpty()) return QString::number(i);
-        return i >= 0 && i < f->codes.size() ? f->codes[i] : QString();
-    }
-    case EditField::Check:
-        return static_cast<QCheckBox*>(w)->isChecked() ? f->on : f->off;
-    case EditField::Integer: {
-        // An emptied box holds no number, whatever value the spin box kept from before it was emptied.
-        const auto* s = static_cast<QSpinBox*>(w);
-        return s->cleanText().isEmpty() ? QString() : QString::number(s->value());
-    }
-    case EditField::Picker:
-        return static_cast<QLabel*>(widgets_.value(f->pickerLabel))->text();
-    case EditField::Value:
-        break;
+        case EditField::Text:
+        case EditField::Password:
+        case EditField::Digits:
+            return static_cast<QLineEdit*>(w)->text();
+        case EditField::Memo: {
+            // The memo shows every line break as "\n"; text left as "Ubah" brought it goes back byte for byte.
+            const QString text = static_cast<QPlainTextEdit*>(w)->toPlainText();
+            const auto loaded = loaded_.constFind(name);
+            return loaded != loaded_.constEnd() && loaded->second == text ? loaded->first : text;
+        }
+        case EditField::Combo: {
+            const auto* c = static_cast<QComboBox*>(w);
+            // An item is chosen only when the text is exactly one of the items.
+            const int i = c->findText(c->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (f->codes.isEmpty()) return QString::number(i);
+            return i >= 0 && i < f->codes.size() ? f->codes[i] : QString();
+        }
+        case EditField::Check:
+            return static_cast<QCheckBox*>(w)->isChecked() ? f->on : f->off;
+        case EditField::Integer: {
+            // An emptied box holds no number, whatever value the spin box kept from before it was emptied.
+            const auto* s = static_cast<QSpinBox*>(w);
+            return s->cleanText().isEmpty() ? QString() : QString::number(s->value());
+        }
+        case EditField::Picker:
+            return static_cast<QLabel*>(widgets_.value(f->pickerLabel))->text();
+        case EditField::Value:
+            break;
     }
     return values_.value(name);
 }
@@ -323,36 +337,36 @@ void MasterEdit::fillFrom(const StringGrid* grid, int row) {
         const QString cell = grid->cell(f.fromColumn, row);
         QWidget* w = widgets_.value(f.name);
         switch (f.kind) {
-        case EditField::Text:
-        case EditField::Password:
-        case EditField::Digits:
-            static_cast<QLineEdit*>(w)->setText(cell);
-            break;
-        case EditField::Memo: {
-            auto* m = static_cast<QPlainTextEdit*>(w);
-            m->setPlainText(cell);
-            loaded_.insert(f.name, {cell, m->toPlainText()});
-            break;
-        }
-        case EditField::Combo: {
-            bool isIndex = false;
-            int i = f.codes.isEmpty() ? cell.toInt(&isIndex) : int(f.codes.indexOf(cell));
-            if (f.codes.isEmpty() && !isIndex) i = -1;
-            static_cast<QComboBox*>(w)->setCurrentIndex(i >= 0 && i < f.items.size() ? i : 0);
-            break;
-        }
-        case EditField::Check:
-            static_cast<QCheckBox*>(w)->setChecked(cell == f.on);
-            break;
-        case EditField::Integer:
-            static_cast<QSpinBox*>(w)->setValue(cell.toInt());
-            break;
-        case EditField::Picker:
-            static_cast<QLabel*>(widgets_.value(f.pickerLabel))->setText(cell);
-            break;
-        case EditField::Value:
-            values_[f.name] = cell;
-            break;
+            case EditField::Text:
+            case EditField::Password:
+            case EditField::Digits:
+                static_cast<QLineEdit*>(w)->setText(cell);
+                break;
+            case EditField::Memo: {
+                auto* m = static_cast<QPlainTextEdit*>(w);
+                m->setPlainText(cell);
+                loaded_.insert(f.name, {cell, m->toPlainText()});
+                break;
+            }
+            case EditField::Combo: {
+                bool isIndex = false;
+                int i = f.codes.isEmpty() ? cell.toInt(&isIndex) : int(f.codes.indexOf(cell));
+                if (f.codes.isEmpty() && !isIndex) i = -1;
+                static_cast<QComboBox*>(w)->setCurrentIndex(i >= 0 && i < f.items.size() ? i : 0);
+                break;
+            }
+            case EditField::Check:
+                static_cast<QCheckBox*>(w)->setChecked(cell == f.on);
+                break;
+            case EditField::Integer:
+                static_cast<QSpinBox*>(w)->setValue(cell.toInt());
+                break;
+            case EditField::Picker:
+                static_cast<QLabel*>(widgets_.value(f.pickerLabel))->setText(cell);
+                break;
+            case EditField::Value:
+                values_[f.name] = cell;
+                break;
         }
     }
 }
@@ -362,15 +376,15 @@ void MasterEdit::btSimpanClick() {
         const QString v = value(c.field);
         bool refused = false;
         switch (c.rule) {
-        case EditCheck::MinLength:
-            refused = characters(v) < c.minLength;
-            break;
-        case EditCheck::SameAs:
-            refused = v != value(c.other);
-            break;
-        case EditCheck::NonZero:
-            refused = v.isEmpty() || v == QStringLiteral("0");
-            break;
+            case EditCheck::MinLength:
+                refused = characters(v) < c.minLength;
+                break;
+            case EditCheck::SameAs:
+                refused = v != value(c.other);
+                break;
+            case EditCheck::NonZero:
+                refused = v.isEmpty() || v == QStringLiteral("0");
+                break;
         }
         if (!refused) continue;
         msg::warning(c.message);
@@ -386,16 +400,16 @@ void MasterEdit::btSimpanClick() {
         for (const ParamSource& p : adding ? spec_.addParams : spec_.changeParams) {
             QString v;
             switch (p.from) {
-            case ParamSource::Widget:
-            case ParamSource::Field:
-                v = value(p.source);
-                break;
-            case ParamSource::Key:
-                v = list ? list->selectedKey() : QString();  // the list's current row, now
-                break;
-            case ParamSource::Admin:
-                v = adminKey();
-                break;
+                case ParamSource::Widget:
+                case ParamSource::Field:
+                    v = value(p.source);
+                    break;
+                case ParamSource::Key:
+                    v = list ? list->selectedKey() : QString();  // the list's current row, now
+                    break;
+                case ParamSource::Admin:
+                    v = adminKey();
+                    break;
             }
             q.paramByName(p.name) = v;
         }

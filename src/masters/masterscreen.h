@@ -68,15 +68,23 @@ struct ParamSource {
         Key,     // the record key in column 0 of the list's current row, read at save time
         Admin,   // user_uuid of the login record
     };
-    QString name;  // "var_nama"
+    QString name{};  // "var_nama"
     From from = Widget;
-    QString source;
+    QString source{};
 };
 namespace par {
-inline ParamSource widget(const QString& name, const QString& objectName) { return {name, ParamSource::Widget, objectName}; }
-inline ParamSource field(const QString& name, const QString& fieldName) { return {name, ParamSource::Field, fieldName}; }
-inline ParamSource key(const QString& name = QStringLiteral("var_uuid")) { return {name, ParamSource::Key, {}}; }
-inline ParamSource admin() { return {QStringLiteral("var_admin"), ParamSource::Admin, {}}; }
+inline ParamSource widget(const QString& name, const QString& objectName) {
+    return {name, ParamSource::Widget, objectName};
+}
+inline ParamSource field(const QString& name, const QString& fieldName) {
+    return {name, ParamSource::Field, fieldName};
+}
+inline ParamSource key(const QString& name = QStringLiteral("var_uuid")) {
+    return {name, ParamSource::Key, {}};
+}
+inline ParamSource admin() {
+    return {QStringLiteral("var_admin"), ParamSource::Admin, {}};
+}
 }  // namespace par
 
 // One input of an edit dialog, laid out top to bottom with its label on the left.
@@ -95,18 +103,18 @@ struct EditField {
         Value,     // no widget: a text field of the dialog (a chosen record's key), empty at first
     };
     Kind kind = Text;
-    QString name;     // the widget's objectName, or the field's name (Value)
-    QString label;    // the label beside it; for Check its caption
-    int width = 0;    // pixels; 0 leaves the natural width
-    int height = 0;   // Memo
-    int maxLength = 0;          // Text, Password, Digits: most characters accepted (0: no limit)
-    QStringList items{};        // Combo
-    int initialIndex = 0;       // Combo: the item chosen in a new dialog
-    QStringList codes{};        // Combo: the code sent for each item
+    QString name{};                     // the widget's objectName, or the field's name (Value)
+    QString label{};                    // the label beside it; for Check its caption
+    int width = 0;                      // pixels; 0 leaves the natural width
+    int height = 0;                     // Memo
+    int maxLength = 0;                  // Text, Password, Digits: most characters accepted (0: no limit)
+    QStringList items{};                // Combo
+    int initialIndex = 0;               // Combo: the item chosen in a new dialog
+    QStringList codes{};                // Combo: the code sent for each item
     QString on = QStringLiteral("1");   // Check
     QString off = QStringLiteral("0");  // Check
-    QString caption{};          // Picker: the button's caption
-    QString pickerLabel{};      // Picker: objectName of the label beside the button
+    QString caption{};                  // Picker: the button's caption
+    QString pickerLabel{};              // Picker: objectName of the label beside the button
     // "Ubah" copies this column of the list's current row in: the text (Text, Password, Digits, Memo, Integer,
     // Value; the label of a Picker); Combo: the code (or the index without codes), no match leaves the first
     // item; Check: ticked when the cell equals `on`. -1: left as in a new dialog.
@@ -122,7 +130,7 @@ struct EditCheck {
         SameAs,     // refused when the value differs from the value of `other`
         NonZero,    // refused when the value is "0" or empty (an Integer box)
     };
-    QString field;  // widget objectName or field name
+    QString field{};  // widget objectName or field name
     Rule rule = MinLength;
     int minLength = 0;
     QString other{};
@@ -133,28 +141,28 @@ struct EditCheck {
 // Everything that tells one master pair from another.
 struct MasterSpec {
     // ---- list screen ----
-    QString search;   // list procedure, called with var_keyword
-    GridLayout grid;  // the result grid's column table (fixed columns 1, empty shape A for masters)
-    QString remove;   // delete procedure, called with var_uuid (key of the current row) and var_admin
+    QString search{};   // list procedure, called with var_keyword
+    GridLayout grid{};  // the result grid's column table (fixed columns 1, empty shape A for masters)
+    QString remove{};   // delete procedure, called with var_uuid (key of the current row) and var_admin
     QString btTambah = QStringLiteral("btTambah");  // objectNames of the three buttons
     QString btUbah = QStringLiteral("btUbah");
     QString btHapus = QStringLiteral("btHapus");
     bool hasUbah = true;        // false: no "Ubah" button (the sediaan list)
     bool enterSearches = true;  // Enter in edKeyword runs the search
-    QString captionTambah;      // the edit dialog's captions
-    QString captionUbah;
-    std::function<MasterEdit*(QWidget*)> newEdit;  // creates the named edit dialog
-    std::function<MasterList*()> list;             // the named list's current instance
+    QString captionTambah{};    // the edit dialog's captions
+    QString captionUbah{};
+    std::function<MasterEdit*(QWidget*)> newEdit{};  // creates the named edit dialog
+    std::function<MasterList*()> list{};             // the named list's current instance
 
     // ---- edit dialog ----
-    QSize clientSize;
-    std::vector<EditField> fields;
-    std::vector<EditCheck> checks;
+    QSize clientSize{};
+    std::vector<EditField> fields{};
+    std::vector<EditCheck> checks{};
     QString btSimpan = QStringLiteral("btSimpan");  // objectName of the save button
-    QString add;  // procedure of "tambah"
-    std::vector<ParamSource> addParams;
-    QString change;  // procedure of "ubah"
-    std::vector<ParamSource> changeParams;
+    QString add{};                                  // procedure of "tambah"
+    std::vector<ParamSource> addParams{};
+    QString change{};  // procedure of "ubah"
+    std::vector<ParamSource> changeParams{};
     QString savedAdd = QStringLiteral("Berhasil menyimpan data!");
     QString savedChange = QStringLiteral("Berhasil menyimpan perubahan data!");
 
@@ -236,7 +244,7 @@ public slots:
 private:
     const EditField* fieldSpec(const QString& name) const;
     const MasterSpec& spec_;
-    QHash<QString, QWidget*> widgets_;  // by objectName
-    QHash<QString, QString> values_;    // the text fields
+    QHash<QString, QWidget*> widgets_;                    // by objectName
+    QHash<QString, QString> values_;                      // the text fields
     QHash<QString, std::pair<QString, QString>> loaded_;  // memo: the text "Ubah" brought, and as shown
 };

@@ -37,31 +37,79 @@ Fixture fx;
 struct Master {
     QString tag;
     std::function<MasterList*()> make;
-    QString table, key, name;        // where the record is stored
-    QStringList extraInputs;         // edits besides edNama, in order
-    QStringList extraColumns;        // their stored columns
-    QString tooLong;                 // the server's refusal of a 301-character name
+    QString table, key, name;  // where the record is stored
+    QStringList extraInputs;   // edits besides edNama, in order
+    QStringList extraColumns;  // their stored columns
+    QString tooLong;           // the server's refusal of a 301-character name
 };
 
 QList<Master> masters() {
     const QStringList supplierInputs{"edAlamat", "edTelefon", "edEmail"};
     return {
-        {"unit", [] { return new TfmUnit; }, "unit", "unit_uuid", "unit_nama", {}, {"unit_jenis"},
+        {"unit",
+         [] { return new TfmUnit; },
+         "unit",
+         "unit_uuid",
+         "unit_nama",
+         {},
+         {"unit_jenis"},
          "Nama unit terlalu panjang (maksimal 300 karakter)!"},
-        {"jenis", [] { return new TfmJenis; }, "jenis", "jenis_uuid", "jenis_nama", {}, {},
+        {"jenis",
+         [] { return new TfmJenis; },
+         "jenis",
+         "jenis_uuid",
+         "jenis_nama",
+         {},
+         {},
          "Nama jenis terlalu panjang (maksimal 300 karakter)!"},
-        {"satuan", [] { return new TfmSatuan; }, "satuan", "satuan_uuid", "satuan_nama", {}, {},
+        {"satuan",
+         [] { return new TfmSatuan; },
+         "satuan",
+         "satuan_uuid",
+         "satuan_nama",
+         {},
+         {},
          "Nama satuan terlalu panjang (maksimal 300 karakter)!"},
-        {"program", [] { return new TfmProgram; }, "program", "program_uuid", "program_nama", {}, {},
+        {"program",
+         [] { return new TfmProgram; },
+         "program",
+         "program_uuid",
+         "program_nama",
+         {},
+         {},
          "Nama program terlalu panjang (maksimal 300 karakter)!"},
-        {"sumber dana", [] { return new TfmSumberDana; }, "sumberdana", "dana_uuid", "dana_nama", {}, {},
+        {"sumber dana",
+         [] { return new TfmSumberDana; },
+         "sumberdana",
+         "dana_uuid",
+         "dana_nama",
+         {},
+         {},
          "Nama sumber dana terlalu panjang (maksimal 300 karakter)!"},
-        {"bahan", [] { return new TfmBahan; }, "zat", "zat_uuid", "zat_nama", {"rzmKeterangan"}, {"zat_keterangan"},
+        {"bahan",
+         [] { return new TfmBahan; },
+         "zat",
+         "zat_uuid",
+         "zat_nama",
+         {"rzmKeterangan"},
+         {"zat_keterangan"},
          "Nama bahan terlalu panjang (maksimal 300 karakter)!"},
-        {"pbf", [] { return new TfmPBF; }, "pbf", "pbf_uuid", "pbf_nama", supplierInputs,
-         {"pbf_alamat", "pbf_telephone", "pbf_email"}, "Nama PBF terlalu panjang (maksimal 300 karakter)!"},
-        {"principal", [] { return new TfmPrincipal; }, "principal", "prcp_uuid", "prcp_nama", supplierInputs,
-         {"prcp_alamat", "prcp_telephone", "prcp_email"}, "Nama principal terlalu panjang (maksimal 300 karakter)!"},
+        {"pbf",
+         [] { return new TfmPBF; },
+         "pbf",
+         "pbf_uuid",
+         "pbf_nama",
+         supplierInputs,
+         {"pbf_alamat", "pbf_telephone", "pbf_email"},
+         "Nama PBF terlalu panjang (maksimal 300 karakter)!"},
+        {"principal",
+         [] { return new TfmPrincipal; },
+         "principal",
+         "prcp_uuid",
+         "prcp_nama",
+         supplierInputs,
+         {"prcp_alamat", "prcp_telephone", "prcp_email"},
+         "Nama principal terlalu panjang (maksimal 300 karakter)!"},
     };
 }
 
@@ -83,11 +131,14 @@ QString oddName(const QString& lead, int chars) {
 QStringList storedHex(const Master& m, const QString& key) {
     QStringList cols{"HEX(" + m.name + ")"};
     for (const QString& c : m.extraColumns) cols << "HEX(" + c + ")";
-    const QStringList rows = rootSql("SELECT " + cols.join(", ") + " FROM " + m.table + " WHERE " + m.key + " = " + hx(key));
+    const QStringList rows =
+        rootSql("SELECT " + cols.join(", ") + " FROM " + m.table + " WHERE " + m.key + " = " + hx(key));
     return rows.isEmpty() ? QStringList{} : rows[0].split(u'\t');
 }
 
-QString hexOf(const QString& s) { return QString::fromLatin1(s.toUtf8().toHex().toUpper()); }
+QString hexOf(const QString& s) {
+    return QString::fromLatin1(s.toUtf8().toHex().toUpper());
+}
 
 // Fills the open edit dialog as a user types and presses "Simpan"; the dialog's result.
 int fillAndSave(QDialog* d, const QString& name, const QStringList& extra, const Master& m) {
@@ -120,7 +171,8 @@ private slots:
     void initTestCase() {
         fx.tag = QStringLiteral("Mz%1q").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
         const QStringList out = rootSql(
-            "SET NAMES utf8mb4; SET @t = " + hx(fx.tag) + ";"
+            "SET NAMES utf8mb4; SET @t = " + hx(fx.tag) +
+            ";"
             "SET @u = UUID(); INSERT INTO unit VALUES (@u, CONCAT('Unit Admin ', @t), 'i');"
             "SET @r = UUID(); INSERT INTO role (role_uuid, role_nama) VALUES (@r, CONCAT('Role ', @t));"
             "SET @a = UUID(); INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid,"
@@ -193,8 +245,9 @@ private slots:
         l->btTambah->click();
         QCOMPARE(env.seams.messages, QList<Message>{warning(m.tooLong)});
         QCOMPARE(kept, tooLong);
-        QCOMPARE(rootSql("SELECT COUNT(*) FROM " + m.table + " WHERE " + m.name + " LIKE " + hx("Panjang " + fx.tag + "%")),
-                 QStringList{"0"});
+        QCOMPARE(
+            rootSql("SELECT COUNT(*) FROM " + m.table + " WHERE " + m.name + " LIKE " + hx("Panjang " + fx.tag + "%")),
+            QStringList{"0"});
 
         // Change the row: the new texts stored and shown byte for byte under the same key.
         env.seams.messages.clear();
@@ -245,10 +298,13 @@ private slots:
         const QString anyJenis = "(SELECT jenis_uuid FROM jenis LIMIT 1)";
         const QString anySatuan = "(SELECT satuan_uuid FROM satuan LIMIT 1)";
         const QString document =
-            "SET @d = UUID(); INSERT INTO trans_master (trans_uuid, trans_kode, trans_unit, trans_unit_tujuan, trans_pbf,"
-            " trans_sumberdana, trans_tanggal, trans_no, trans_keterangan, trans_dibuat, trans_dibuat_oleh, trans_diubah,"
+            "SET @d = UUID(); INSERT INTO trans_master (trans_uuid, trans_kode, trans_unit, trans_unit_tujuan, "
+            "trans_pbf,"
+            " trans_sumberdana, trans_tanggal, trans_no, trans_keterangan, trans_dibuat, trans_dibuat_oleh, "
+            "trans_diubah,"
             " trans_diubah_oleh) VALUES (@d, %1, @u, %2, %3, %4, NOW(), 'SBBK', '', NOW(), 'x', NOW(), 'x');";
-        QTest::newRow("unit with a user") << "unit" << ""
+        QTest::newRow("unit with a user") << "unit"
+                                          << ""
                                           << "Unit ini masih dipakai oleh data user, tidak bisa dihapus!";
         QTest::newRow("jenis of a sediaan") << "jenis" << sediaan.arg("@k", anySatuan, "'0'", "NULL")
                                             << "Jenis ini masih dipakai oleh data sediaan, tidak bisa dihapus!";
@@ -256,9 +312,8 @@ private slots:
                                              << "Satuan ini masih dipakai oleh data sediaan, tidak bisa dihapus!";
         QTest::newRow("program of a sediaan") << "program" << sediaan.arg(anyJenis, anySatuan, "'1'", "@k")
                                               << "Program ini masih dipakai oleh data sediaan, tidak bisa dihapus!";
-        QTest::newRow("sumber dana of a document")
-            << "sumber dana" << document.arg("'pengadaan'", "NULL", "NULL", "@k")
-            << "Sumber dana ini masih dipakai oleh dokumen, tidak bisa dihapus!";
+        QTest::newRow("sumber dana of a document") << "sumber dana" << document.arg("'pengadaan'", "NULL", "NULL", "@k")
+                                                   << "Sumber dana ini masih dipakai oleh dokumen, tidak bisa dihapus!";
         QTest::newRow("pbf of a return document") << "pbf" << document.arg("'retur_keluar'", "@k", "@k", "NULL")
                                                   << "PBF ini masih dipakai oleh dokumen retur, tidak bisa dihapus!";
         QTest::newRow("principal of a document line")
@@ -267,7 +322,8 @@ private slots:
                    "INSERT INTO trans_detail (transd_trans_uuid, transd_sediaan, transd_principal, transd_batch,"
                    " transd_expired, transd_qty, transd_hargasatuan, transd_atribusi, transd_nilai_atribusi,"
                    " transd_hargaperolehan, transd_dibuat, transd_dibuat_oleh, transd_diubah, transd_diubah_oleh)"
-                   " SELECT @d, sediaan_uuid, @k, 'B1', '2030-01-01', 1, 1, 0, 0, 1, NOW(), 'x', NOW(), 'x' FROM sediaan"
+                   " SELECT @d, sediaan_uuid, @k, 'B1', '2030-01-01', 1, 1, 0, 0, 1, NOW(), 'x', NOW(), 'x' FROM "
+                   "sediaan"
                    " WHERE sediaan_nama = CONCAT('Sediaan ', @t, @n);"
             << "Principal ini masih dipakai oleh rincian dokumen, tidak bisa dihapus!";
     }
@@ -289,7 +345,8 @@ private slots:
                           (m.tag == "bahan" ? ", ''" : "") + "); " + setup + " SELECT @k;")
                       .value(0);
         }
-        const QString shown = rootSql("SELECT " + m.name + " FROM " + m.table + " WHERE " + m.key + " = " + hx(key)).value(0);
+        const QString shown =
+            rootSql("SELECT " + m.name + " FROM " + m.table + " WHERE " + m.key + " = " + hx(key)).value(0);
         RealEnv env;
         env.main->user_uuid = fx.admin;
         std::unique_ptr<MasterList> l(m.make());
@@ -327,8 +384,7 @@ private slots:
         });
         l.btUbah->click();
         QCOMPARE(result, 0);
-        QCOMPARE(env.seams.messages,
-                 QList<Message>{warning("Data jenis tidak ditemukan, mungkin sudah dihapus!")});
+        QCOMPARE(env.seams.messages, QList<Message>{warning("Data jenis tidak ditemukan, mungkin sudah dihapus!")});
     }
 };
 
