@@ -172,12 +172,6 @@ QPushButton* flatButton(const QString& name, const QString& caption, QWidget* pa
     return b;
 }
 
-// "Detail" of every transaction list opens the line list of its kind.
-[[maybe_unused]] const bool kDetailInstalled = [] {
-    setDetailOpener(&openDetail);
-    return true;
-}();
-
 }  // namespace
 
 const std::array<LineKind, kDocKindCount>& lineKinds() {

@@ -15,12 +15,11 @@
 #include "app/operation.h"
 #include "app/tfmain.h"
 #include "server/query.h"
+#include "transactions/lines.h"
 #include "transactions/transedit.h"
 #include "widgets/stringgrid.h"
 
 namespace {
-DetailOpener g_detailOpener = nullptr;
-
 TfMain& mainWindow() {
     return *TfMain::instance();
 }
@@ -43,10 +42,6 @@ QDateEdit* dateEdit(const QString& name, QWidget* parent) {
     return e;
 }
 }  // namespace
-
-void setDetailOpener(DetailOpener opener) {
-    g_detailOpener = opener;
-}
 
 TransList::TransList(const DocKind& kind, QWidget* parent) : PageScreen(parent), kind_(kind) {
     setObjectName(kind.listClass.mid(1));
@@ -307,7 +302,7 @@ void TransList::btHapusClick() {
 }
 
 void TransList::btDetailClick() {
-    if (g_detailOpener) g_detailOpener(*this);
+    openDetail(*this);
 }
 
 void TransList::btStatusClick() {

@@ -82,11 +82,6 @@ private:
     const DocKind& kind_;
 };
 
-// How "Detail" opens the selected document's line list; installed by the document lines family.
-// Until one is installed "Detail" does nothing.
-using DetailOpener = void (*)(TransList& list);
-void setDetailOpener(DetailOpener opener);
-
 // The named lists: one thin class per kind, so each has its own current instance.
 
 class TftStokAwal : public TransList, public CurrentInstance<TftStokAwal> {
