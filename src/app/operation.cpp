@@ -16,7 +16,9 @@ static void serverConnect() {
     }
 }
 
-static void serverClose() { dm().fdx.setActive(false); }
+static void serverClose() {
+    dm().fdx.setActive(false);
+}
 
 bool run(const QString& connectFail, const std::function<void(Query&)>& body, const QString& fixedError) {
     try {
@@ -39,6 +41,23 @@ bool run(const QString& connectFail, const std::function<void(Query&)>& body, co
     }
     serverClose();
     return true;
+}
+
+bool readRecord(const QString& text, std::initializer_list<std::pair<QString, QString>> params,
+                const std::function<void(Query&)>& read) {
+    bool found = false;
+    const bool ok = run(kConnectSistem, [&](Query& q) {
+        prepare(q, text, params);
+        q.open();
+        if (q.recordCount() == 0) {
+            msg::warning(QStringLiteral("Data tidak tersedia!"));
+            return;
+        }
+        q.first();
+        read(q);
+        found = true;
+    });
+    return ok && found;
 }
 
 void prepare(Query& q, const QString& text, std::initializer_list<std::pair<QString, QString>> params) {

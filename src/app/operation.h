@@ -19,6 +19,11 @@ inline const QString kErrorOwnText = QString();  // show the error's own text
 // and false), and closes. True when the body ran to its end.
 bool run(const QString& connectFail, const std::function<void(Query&)>& body, const QString& fixedError = {});
 
+// A single-record read for display or editing, as one operation: opens `text` with `params`; an empty result
+// shows the warning "Data tidak tersedia!". `read` gets the query on the first row. True when a row was read.
+bool readRecord(const QString& text, std::initializer_list<std::pair<QString, QString>> params,
+                const std::function<void(Query&)>& read);
+
 // Closes the shared query, sets its text and sets each named parameter.
 void prepare(Query& q, const QString& text, std::initializer_list<std::pair<QString, QString>> params = {});
 }  // namespace op

@@ -389,19 +389,9 @@ void TransDetail::btTambahClick() {
 void TransDetail::btUbahClick() {
     std::unique_ptr<LineEdit> d(newLineDialog(false));
     const QString key = currentLineKey();
-    bool found = false;
-    const bool ok = op::run(op::kConnectSistem, [&](Query& q) {
-        op::prepare(q, linesql::lineRead(line_), {{QStringLiteral("var_uuid"), key}});
-        q.open();
-        if (q.recordCount() == 0) {
-            msg::warning(QStringLiteral("Data tidak tersedia!"));
-            return;
-        }
-        q.first();
-        d->load(q);
-        found = true;
-    });
-    if (!ok || !found) return;
+    const bool found =
+        op::readRecord(linesql::lineRead(line_), {{QStringLiteral("var_uuid"), key}}, [&](Query& q) { d->load(q); });
+    if (!found) return;
     if (line_.computesOnLoad)
         if (auto* in = qobject_cast<InboundLineEdit*>(d.get())) in->hitung();
     desktop::centre(d.get());
@@ -445,15 +435,7 @@ void openDetail(TransList& list) {
     d->resize(desktop::scaled(desk.width(), k.detailWidthFraction), desktop::scaled(desk.height(), 0.8));
     d->setDocumentList(&list);
     const QString key = list.selectedKey();
-    bool found = false;
-    const bool ok = op::run(op::kConnectSistem, [&](Query& q) {
-        op::prepare(q, linesql::detailHeaderRead(k), {{QStringLiteral("var_uuid"), key}});
-        q.open();
-        if (q.recordCount() == 0) {
-            msg::warning(QStringLiteral("Data tidak tersedia!"));
-            return;
-        }
-        q.first();
+    const bool found = op::readRecord(linesql::detailHeaderRead(k), {{QStringLiteral("var_uuid"), key}}, [&](Query& q) {
         const QString unit = q.fieldByName(QStringLiteral("unit_nama")).asString();
         const QString tanggal = q.fieldByName(QStringLiteral("trans_date_formatted2")).asString();
         const QString nomor = q.fieldByName(QStringLiteral("trans_no")).asString();
@@ -468,9 +450,8 @@ void openDetail(TransList& list) {
         d->lbNominalObat->setText(kMoneyZero);
         d->lbNominalKimia->setText(kMoneyZero);
         d->lbNominalKeseluruhan->setText(kMoneyZero);
-        found = true;
     });
-    if (!ok || !found) return;
+    if (!found) return;
     desktop::centre(d.get());
     d->btFilterClick();
     modal::exec(d.get());

@@ -238,15 +238,7 @@ void TransList::btUbahClick() {
     d->jenis_transaksi = QStringLiteral("ubah");
     d->setWindowTitle(QStringLiteral("Ubah Data Transaksi ") + kind_.name);
     const QString key = selectedKey();
-    bool found = false;
-    const bool ok = op::run(op::kConnectSistem, [&](Query& q) {
-        op::prepare(q, docsql::headerRead(kind_), {{QStringLiteral("var_uuid"), key}});
-        q.open();
-        if (q.recordCount() == 0) {
-            msg::warning(QStringLiteral("Data tidak tersedia!"));
-            return;
-        }
-        q.first();
+    const bool found = op::readRecord(docsql::headerRead(kind_), {{QStringLiteral("var_uuid"), key}}, [&](Query& q) {
         // Every column is read before the dialog is touched, so a bad value leaves nothing half filled.
         const QString unit = q.fieldByName(QStringLiteral("trans_unit")).asString();
         const QString counterpart = q.fieldByName(kind_.counterpart.headerColumn).asString();
@@ -264,9 +256,8 @@ void TransList::btUbahClick() {
         d->edKeterangan->setText(keterangan);
         d->esdTanggalTransaksi->setDate(tanggal.date());
         d->lbUser->setText(m.user_username);
-        found = true;
     });
-    if (!ok || !found) return;
+    if (!found) return;
     desktop::centre(d.get());
     modal::exec(d.get());
 }
