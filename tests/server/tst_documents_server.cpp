@@ -49,7 +49,7 @@ void makeFixture() {
         "SET @p = UUID(); INSERT INTO unit VALUES (@p, CONCAT('Puskesmas ', @t), 'e');"
         "SET @a = UUID(); SET @nip = LEFT(CONCAT('7', REPLACE(UUID(), '-', '')), 18);"
         "INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid, user_unit_uuid) "
-        "VALUES (@a, @nip, CONCAT('Admin ', @t), 's', 'h', @role, @g);"
+        "VALUES (@a, @nip, CONCAT('Admin ', @t), LOWER(HEX(RANDOM_BYTES(16))), 'h', @role, @g);"
         "SET @jt = UUID(); INSERT INTO jenis VALUES (@jt, CONCAT('Tablet ', @t));"
         "SET @jr = UUID(); INSERT INTO jenis VALUES (@jr, CONCAT('Reagen ', @t));"
         "SET @s = UUID(); INSERT INTO satuan VALUES (@s, CONCAT('Strip ', @t));"

@@ -177,7 +177,7 @@ private slots:
             "SET @r = UUID(); INSERT INTO role (role_uuid, role_nama) VALUES (@r, CONCAT('Role ', @t));"
             "SET @a = UUID(); INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid,"
             " user_unit_uuid, user_aktif) VALUES (@a, LEFT(CONCAT('9', FLOOR(RAND() * 1e17)), 18),"
-            " CONCAT('Admin ', @t), 's', SHA2('x', 256), @r, @u, '1');"
+            " CONCAT('Admin ', @t), LOWER(HEX(RANDOM_BYTES(16))), SHA2('x', 256), @r, @u, '1');"
             "SELECT @u, @a;");
         QCOMPARE(out.size(), 1);
         const QStringList keys = out[0].split(u'\t');
