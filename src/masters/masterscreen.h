@@ -40,7 +40,7 @@
 //   TfmUser_Edit::TfmUser_Edit(QWidget* p) : MasterEdit(kUser, p) {}
 //
 // Every statement is "CALL `procedure`(:var_a, :var_b) " with the parameters in the order given; add the
-// spec to the statement list (`masterStatements`-style) so the contract test checks it against the server.
+// descriptor to the statement list (`masterStatements`-style) so the contract test checks it against the server.
 #include <QDialog>
 #include <QHash>
 #include <QSize>
@@ -196,7 +196,7 @@ public:
     QLineEdit* edKeyword = nullptr;
     QPushButton* btFilter = nullptr;
     StringGrid* sgData = nullptr;
-    QPushButton* btTambah = nullptr;  // objectNames from the spec
+    QPushButton* btTambah = nullptr;  // objectNames from the descriptor
     QPushButton* btUbah = nullptr;    // null when the master has no "Ubah"
     QPushButton* btHapus = nullptr;
     QLabel* lbJumlah = nullptr;
@@ -218,7 +218,7 @@ private:
     const MasterSpec& spec_;
 };
 
-// A master edit dialog: the spec's fields, "Simpan" with its checks and its add or change call.
+// A master edit dialog: the descriptor's fields, "Simpan" with its checks and its add or change call.
 class MasterEdit : public QDialog {
     Q_OBJECT
 public:
