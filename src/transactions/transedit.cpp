@@ -35,7 +35,14 @@ TransEdit::TransEdit(const DocKind& kind, QWidget* parent) : QDialog(parent), ki
     g->setColumnMinimumWidth(0, kind.valuesLeft - 24);  // values start at valuesLeft
     g->setColumnStretch(1, 1);
     int row = 0;
-    auto caption = [&](const QString& text) { g->addWidget(new QLabel(text, this), row, 0); };
+    // The caption column is exactly as wide as the space before the values, so every value starts at
+    // valuesLeft whatever the font; a caption too long for it wraps rather than pushing the values right.
+    auto caption = [&](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setFixedWidth(kind.valuesLeft - 24);
+        l->setWordWrap(true);
+        g->addWidget(l, row, 0);
+    };
 
     caption(kind.unitRowCaption);
     lbUnit = new QLabel(this);

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -773,6 +774,56 @@ private slots:
         QCOMPARE(captions, (QStringList{e.row1, e.row2, "Tanggal Transaksi", "Nomor SBBK", "Keterangan", "Operator"}));
         QVERIFY(d->findChild<QLabel*>(e.label));
         QVERIFY(d->findChild<QPushButton*>(e.chooseButton));
+        // Captions at 24 from the left, values at 144 (184 in the two return dialogs).
+        d->layout()->activate();
+        const int valuesLeft = (e.id == DocKindId::ReturMasuk || e.id == DocKindId::ReturKeluar) ? 184 : 144;
+        for (QLabel* lb : d->findChildren<QLabel*>())
+            if (lb->objectName().isEmpty()) QCOMPARE(lb->x(), 24);
+        for (QWidget* w : {static_cast<QWidget*>(d->lbUnit), static_cast<QWidget*>(d->lbCounterpart),
+                           static_cast<QWidget*>(d->esdTanggalTransaksi), static_cast<QWidget*>(d->edSBBK),
+                           static_cast<QWidget*>(d->edKeterangan), static_cast<QWidget*>(d->lbUser)})
+            QCOMPARE(w->x(), valuesLeft);
+    }
+
+    // The list's fixed sizes: filter panel, clear buttons, button bar; the status menu at the mouse pointer.
+    void listLayout_data() { addKindRows(); }
+    void listLayout() {
+        QFETCH(int, kind);
+        const Expect& e = expectOf(kind);
+        FakeEnv env;
+        auto l = newList(docKind(e.id));
+        l->resize(1000, 600);
+        l->show();
+        QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+        QCOMPARE(l->findChild<QWidget*>("pnlFilter")->height(), 137);
+        QCOMPARE(l->findChild<QWidget*>("pnlButton")->height(), 31);
+        QCOMPARE(l->edSBBK->width(), 220);
+        QCOMPARE(l->edKeterangan->width(), 220);
+        for (QPushButton* b : {l->btn1, l->btn2}) {
+            QCOMPARE(b->text(), QString("x"));
+            QCOMPARE(b->width(), 29);
+        }
+        const QList<QPair<QPushButton*, QString>> bar{{l->btTambah, "Tambah"},
+                                                      {l->btUbah, "Ubah"},
+                                                      {l->btHapus, "Hapus"},
+                                                      {l->btDetail, "Detail"},
+                                                      {l->btStatus, "Ubah Status"}};
+        for (const auto& [b, caption] : bar) {
+            QCOMPARE(b->text(), caption);
+            QCOMPARE(b->width(), b == l->btDetail || b == l->btStatus ? 92 : 68);
+        }
+        QCOMPARE(l->btDetail->x() - (l->btHapus->x() + l->btHapus->width()), 24);
+        QCOMPARE(l->btFilter->text(), QString("Filter"));
+        QCOMPARE(l->windowTitle(), QString());
+
+        const QPoint pointer(400, 300);
+        QCursor::setPos(pointer);
+        if (QCursor::pos() != pointer) QSKIP("the platform cannot place the mouse pointer");
+        l->btStatusClick();
+        QTRY_VERIFY(l->pmUpdateStatus->isVisible());
+        QCOMPARE(l->pmUpdateStatus->pos(), pointer);
+        l->pmUpdateStatus->hide();
+        QVERIFY(env.fake->events.isEmpty());
     }
 
     // Tambah prepares an empty dialog; the counterpart is picked in its lookup; Simpan creates the document,
