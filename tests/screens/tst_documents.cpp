@@ -797,6 +797,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(l.get()));
         QCOMPARE(l->findChild<QWidget*>("pnlFilter")->height(), 137);
         QCOMPARE(l->findChild<QWidget*>("pnlButton")->height(), 31);
+        // The inputs start 82 from the panel's left.
+        QWidget* panel = l->findChild<QWidget*>("pnlFilter");
+        for (QWidget* w : {static_cast<QWidget*>(l->esdAwal), static_cast<QWidget*>(l->edSBBK),
+                           static_cast<QWidget*>(l->edKeterangan), static_cast<QWidget*>(l->btFilter)})
+            QCOMPARE(w->mapTo(panel, QPoint()).x(), 82);
         QCOMPARE(l->edSBBK->width(), 220);
         QCOMPARE(l->edKeterangan->width(), 220);
         for (QPushButton* b : {l->btn1, l->btn2}) {
