@@ -32,8 +32,8 @@ struct GridLayout {
     int fixedCols = 1;
     EmptyShape empty = EmptyShape::A;
     bool initialWidths = true;  // document lists do not set widths before writing the rows
-    // The final widths and the auto-sizing run only when the grid has more than this many rows
-    // (line lists and the sediaan list skip them for a grid of header and one row).
+    // The final widths and the auto-sizing run only when the grid has more than this many rows, header
+    // included (line lists and the sediaan list use 1).
     int finalStepMinRows = 0;
 };
 
