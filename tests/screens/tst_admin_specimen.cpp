@@ -1,6 +1,7 @@
 // The signing officials' list and edit dialog against the recording fake driver: the grid, the unit chosen in
 // the unit lookup (kept from the row on "Ubah", replaced by a new pick), the two checks, and the calls with
 // their exact procedure names.
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,18 @@ std::function<int(QDialog*)> unitLookup(FakeEnv& env, LookupSeen& seen, int row)
     };
 }
 
+// The captions in the label column of the dialog's form, top to bottom ("" for a row without one).
+QStringList formLabels(QWidget* d) {
+    QStringList labels;
+    auto* form = d->findChild<QFormLayout*>();
+    for (int r = 0; form && r < form->rowCount(); ++r) {
+        QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        labels << (label ? label->text() : QString());
+    }
+    return labels;
+}
+
 }  // namespace
 
 class TestAdminSpecimen : public QObject {
@@ -129,6 +142,7 @@ private slots:
         QCOMPARE(d.lbNamaUnit->text(), QString());
         QCOMPARE(d.unit_uuid(), QString());
         QCOMPARE(d.btSimpan->text(), QString("Simpan"));
+        QCOMPARE(formLabels(&d), (QStringList{"Nama Pejabat", "NIP", "Jabatan", "Unit"}));
         const QStringList order{"edNama", "edNIP", "edJabatan", "btPilihUnit", "btSimpan"};
         QWidget* w = d.findChild<QWidget*>(order[0]);
         for (int i = 1; i < order.size(); ++i) {

@@ -2,6 +2,7 @@
 // keys hidden, the four input checks in their order, the NIP edit, the "Aktif" mapping both ways, and the
 // add, change and delete calls with the refresh after them.
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,18 @@ std::unique_ptr<TfsUser> filledList(FakeEnv& env, const QString& keyword = "a") 
     return l;
 }
 
+// The captions in the label column of the dialog's form, top to bottom ("" for a row without one).
+QStringList formLabels(QWidget* d) {
+    QStringList labels;
+    auto* form = d->findChild<QFormLayout*>();
+    for (int r = 0; form && r < form->rowCount(); ++r) {
+        QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        labels << (label ? label->text() : QString());
+    }
+    return labels;
+}
+
 }  // namespace
 
 class TestAdminUsers : public QObject {
@@ -128,6 +141,7 @@ private slots:
         QVERIFY(!aktif(&d)->isChecked());
         QCOMPARE(d.btSimpan->objectName(), QString("btSimpan"));
         QCOMPARE(d.btSimpan->text(), QString("Simpan"));
+        QCOMPARE(formLabels(&d), (QStringList{"Nama", "NIP", "Password", "Konfirm Password", ""}));
         // Tab order.
         QWidget* w = d.findChild<QWidget*>(order[0]);
         for (int i = 1; i < order.size(); ++i) {

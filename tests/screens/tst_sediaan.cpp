@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,19 @@ void pickIn(FakeEnv& env, QList<Pick>& seen, int row, bool close = false) {
         return d->result();
     });
 }
+
+// The captions in the label column of the dialog's form, top to bottom ("" for a row without one).
+QStringList formLabels(QWidget* d) {
+    QStringList labels;
+    auto* form = d->findChild<QFormLayout*>();
+    for (int r = 0; form && r < form->rowCount(); ++r) {
+        QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        labels << (label ? label->text() : QString());
+    }
+    return labels;
+}
+
 }  // namespace
 
 class TestSediaan : public QObject {
@@ -322,6 +336,8 @@ private slots:
             QVERIFY(!box->isChecked());
         }
         QCOMPARE(d.chkObatProgram->width(), 293);
+        QCOMPARE(formLabels(&d), (QStringList{"Nama Sediaan", "Jenis", "Satuan", "Dosis per Kemasan", "NUSP",
+                                              "Prioritas", "Klasifikasi VEN", "", "", "", "", ""}));
         QCOMPARE(d.findChild<QPushButton*>("RzButton3"), d.RzButton3);
         QCOMPARE(d.RzButton3->text(), QString("Simpan"));
         for (const char* f : {"jenis_uuid", "satuan_uuid", "program_uuid"}) QCOMPARE(d.field(f), QString());
