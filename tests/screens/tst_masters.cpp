@@ -1,6 +1,7 @@
 // The eight master screens (units, kinds, units of measure, programmes, funding sources, substances,
 // wholesalers, manufacturers) against the recording fake driver, from one table of masters.
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -328,6 +329,8 @@ private slots:
         QCOMPARE(l->edKeyword->objectName(), QString("edKeyword"));
         QCOMPARE(l->edKeyword->text(), QString("test"));
         QCOMPARE(l->edKeyword->width(), 190);
+        const QList<QLabel*> labels = l->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* x) { return x->text() == "Keyword  "; }));
         QCOMPARE(l->lbJumlah->text(), QString("Jumlah Data : 0"));
         QCOMPARE(l->findChild<QPushButton*>("btFilter")->text(), QString("Filter"));
         const QStringList captions{"Tambah", "Ubah", "Hapus"};
@@ -675,6 +678,64 @@ private slots:
         QCOMPARE(env.fake->calls[1].text, c.addText);
         QCOMPARE(env.fake->calls[2].text, c.searchText);
         QVERIFY(!env.connectionActive());
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
+    // Every input of the edit dialogs: its label beside it and its fixed size (height only for the memo).
+    void editDialogFieldsAndLabels_data() {
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<QStringList>("widgets");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<int>>("widths");
+        const QStringList supplier{"edNama", "edAlamat", "edTelefon", "edEmail"};
+        const QStringList supplierLabels{"Nama", "Alamat", "Telefon", "Email"};
+        const QList<int> supplierWidths{281, 516, 153, 217};
+        QTest::newRow("unit") << "unit" << QStringList{"edNama", "cbJenis"} << QStringList{"Nama Unit", "Jenis"}
+                              << QList<int>{281, -1};
+        QTest::newRow("jenis") << "jenis" << QStringList{"edNama"} << QStringList{"Jenis"} << QList<int>{281};
+        QTest::newRow("satuan") << "satuan" << QStringList{"edNama"} << QStringList{"Satuan"} << QList<int>{281};
+        QTest::newRow("program") << "program" << QStringList{"edNama"} << QStringList{"Nama Program"}
+                                 << QList<int>{281};
+        QTest::newRow("sumber dana") << "sumber dana" << QStringList{"edNama"} << QStringList{"Sumber Dana"}
+                                     << QList<int>{281};
+        QTest::newRow("bahan") << "bahan" << QStringList{"edNama", "rzmKeterangan"}
+                               << QStringList{"Nama Bahan", "Keterangan"} << QList<int>{281, 281};
+        QTest::newRow("pbf") << "pbf" << supplier << supplierLabels << supplierWidths;
+        QTest::newRow("principal") << "principal" << supplier << supplierLabels << supplierWidths;
+    }
+    void editDialogFieldsAndLabels() {
+        QFETCH(QString, master);
+        QFETCH(QStringList, widgets);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<int>, widths);
+        const Case& c = caseNamed(master);
+        FakeEnv env;
+        std::unique_ptr<MasterList> l(c.make());
+        QString problem;
+        env.seams.dialogs.push_back([&](QDialog* d) {
+            auto* form = d->findChild<QFormLayout*>();
+            for (int i = 0; i < widgets.size(); ++i) {
+                auto* w = d->findChild<QWidget*>(widgets[i]);
+                if (!w) {
+                    problem += widgets[i] + " missing; ";
+                    continue;
+                }
+                auto* label = form ? qobject_cast<QLabel*>(form->labelForField(w)) : nullptr;
+                if (!label || label->text() != labels[i])
+                    problem += widgets[i] + " labelled " + (label ? label->text() : "<none>") + "; ";
+                if (widths[i] >= 0 && (w->minimumWidth() != widths[i] || w->maximumWidth() != widths[i]))
+                    problem += widgets[i] + " width " + QString::number(w->width()) + "; ";
+                if (widgets[i] == "rzmKeterangan" && (w->minimumHeight() != 89 || w->maximumHeight() != 89))
+                    problem += "memo height " + QString::number(w->height()) + "; ";
+            }
+            auto* simpan = d->findChild<QPushButton*>("btSimpan");
+            if (!simpan || simpan->text() != "Simpan") problem += "btSimpan; ";
+            d->reject();
+            return d->result();
+        });
+        l->btTambahClick();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(env.fake->events.isEmpty());
         CHECK_NO_PROBLEMS(env.seams);
     }
 
