@@ -153,6 +153,14 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new GridMod
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
             &QAbstractSlider::setValue);
     connect(frozen_, &QTableView::doubleClicked, this, [this] { emit dblClick(); });
+    // A border dragged by the user is the column's width from then on, as if set by the program. While the
+    // model resets, the header's own section sizes are no widths of the grid.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+        if (resetting_ || c < 0 || c >= colCount()) return;
+        if (c >= int(widths_.size())) widths_.resize(size_t(c) + 1, 64);
+        widths_[size_t(c)] = w;
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, &StringGrid::applyLayout);
     applyLayout();
 }
@@ -184,6 +192,7 @@ void StringGrid::endUpdate() {
 }
 
 void StringGrid::applyLayout() {
+    resetting_ = false;
     if (!frozen_) return;
     const bool header = model_->fixedRows() > 0;
     horizontalHeader()->setVisible(header);

@@ -104,4 +104,5 @@ private:
     std::vector<int> widths_;
     int fixedCols_ = 1;
     bool userResizable_ = true;
+    bool resetting_ = false;  // between the model's reset and the layout applied after it
 };

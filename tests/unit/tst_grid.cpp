@@ -1,4 +1,5 @@
 // The result grid: fills of every shape and the column sizing.
+#include <QHeaderView>
 #include <QLabel>
 #include <QtTest>
 
@@ -156,6 +157,23 @@ private slots:
         g.setCell(0, 0, "");
         g.autoSizeCol(0);
         QCOMPARE(g.colWidth(0), 15);
+    }
+
+    // A border the user drags is the column's width: read back as such, and kept by a fill that does not set it.
+    void userDraggedWidthIsKept() {
+        Env env;
+        StringGrid g;
+        GridLayout l{{{"", "unit_uuid", 0}, {"No.", kRecNo, 40}, {"NAMA UNIT", "unit_nama", 200}}, 1, EmptyShape::A};
+        fillGrid(&g, env.open(kUnitCols, {{"k", "Gudang", "Internal", "i"}}), l);
+        QCOMPARE(g.colWidth(2), 200);
+        g.horizontalHeader()->resizeSection(2, 123);  // what a drag of the border does
+        QCOMPARE(g.colWidth(2), 123);
+        l.initialWidths = false;
+        fillGrid(&g, env.open(kUnitCols, {{"a", "Apotek", "Internal", "i"}, {"b", "Balai", "Eksternal", "e"}}), l);
+        QCOMPARE(g.colWidth(2), 123);
+        QCOMPARE(g.columnWidth(2), 123);
+        QCOMPARE(g.colWidth(0), 0);
+        QCOMPARE(g.colWidth(1), 40);
     }
 
     void currentRowAndMoney() {
