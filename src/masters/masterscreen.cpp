@@ -16,6 +16,7 @@
 #include "app/operation.h"
 #include "app/tfmain.h"
 #include "server/query.h"
+#include "widgets/controls.h"
 #include "widgets/seams.h"
 #include "widgets/stringgrid.h"
 
@@ -39,12 +40,6 @@ qsizetype characters(const QString& s) {
     return s.toUcs4().size();
 }
 
-QPushButton* button(const QString& objectName, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);  // Enter in an edit never presses a button
-    return b;
-}
 }  // namespace
 
 // ---- statements ----
@@ -88,7 +83,7 @@ MasterList::MasterList(const MasterSpec& spec, QWidget* parent) : PageScreen(par
     edKeyword->setFixedWidth(190);
     edKeyword->installEventFilter(this);
     top->addWidget(edKeyword);
-    btFilter = button(QStringLiteral("btFilter"), QStringLiteral("Filter"), pg);
+    btFilter = flatButton(QStringLiteral("btFilter"), QStringLiteral("Filter"), pg);
     top->addWidget(btFilter);
     pageLayout()->addLayout(top);
 
@@ -99,16 +94,13 @@ MasterList::MasterList(const MasterSpec& spec, QWidget* parent) : PageScreen(par
     pageLayout()->addWidget(sgData, 1);
 
     auto* bottom = new QHBoxLayout;
-    btTambah = button(spec.btTambah, QStringLiteral("Tambah"), pg);
-    btTambah->setFixedWidth(68);
+    btTambah = flatButton(spec.btTambah, QStringLiteral("Tambah"), pg, 68);
     bottom->addWidget(btTambah);
     if (spec.hasUbah) {
-        btUbah = button(spec.btUbah, QStringLiteral("Ubah"), pg);
-        btUbah->setFixedWidth(68);
+        btUbah = flatButton(spec.btUbah, QStringLiteral("Ubah"), pg, 68);
         bottom->addWidget(btUbah);
     }
-    btHapus = button(spec.btHapus, QStringLiteral("Hapus"), pg);
-    btHapus->setFixedWidth(68);
+    btHapus = flatButton(spec.btHapus, QStringLiteral("Hapus"), pg, 68);
     bottom->addWidget(btHapus);
     bottom->addSpacing(24);
     bottom->addStretch(1);
@@ -250,7 +242,7 @@ MasterEdit::MasterEdit(const MasterSpec& spec, QWidget* parent) : QDialog(parent
                 break;
             }
             case EditField::Picker: {
-                auto* b = button(f.name, f.caption, this);
+                auto* b = flatButton(f.name, f.caption, this);
                 auto* chosen = new QLabel(this);
                 chosen->setObjectName(f.pickerLabel);
                 widgets_.insert(f.pickerLabel, chosen);
@@ -281,7 +273,7 @@ MasterEdit::MasterEdit(const MasterSpec& spec, QWidget* parent) : QDialog(parent
     v->addStretch(1);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    btSimpan = button(spec.btSimpan, QStringLiteral("Simpan"), this);
+    btSimpan = flatButton(spec.btSimpan, QStringLiteral("Simpan"), this);
     bar->addWidget(btSimpan);
     v->addLayout(bar);
     connect(btSimpan, &QPushButton::clicked, this, &MasterEdit::btSimpanClick);

@@ -24,6 +24,7 @@
 #include "lookups/pilihsediaan.h"
 #include "server/errors.h"
 #include "server/query.h"
+#include "widgets/controls.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // Numbers
@@ -125,13 +126,6 @@ const lookup::Registration kLookupRows{[] {
     registerSuppliers<TftPengadaan_Detail_Edit>(lineKind(DocKindId::Pengadaan).pemanggil);
 }};
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* label(const QString& name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -204,7 +198,7 @@ LineEdit::LineEdit(const DocKind& kind, QWidget* parent) : QDialog(parent), kind
     if (inbound) addRow(line_.dialogCounterpartCaption, lbCounterpart);
     addSeparator();
 
-    btPilihSediaan = button(QStringLiteral("btPilihSediaan"), QStringLiteral("Pilih Sediaan"), page);
+    btPilihSediaan = flatButton(QStringLiteral("btPilihSediaan"), QStringLiteral("Pilih Sediaan"), page);
     lbNamaSediaan = label(QStringLiteral("lbNamaSediaan"), QString(), page);
     addRow(btPilihSediaan, lbNamaSediaan);
     connect(btPilihSediaan, &QPushButton::clicked, this, &LineEdit::btPilihSediaanClick);
@@ -250,12 +244,12 @@ void LineEdit::saved() {
 // focus moves through the inputs in the order they are shown.
 static void finishDialog(QDialog* d, QGridLayout* grid, int& row, QPushButton*& simpan, QPushButton*& tutup) {
     QWidget* page = grid->parentWidget();
-    simpan = button(QStringLiteral("btSimpan"), QStringLiteral("Simpan"), page);
+    simpan = flatButton(QStringLiteral("btSimpan"), QStringLiteral("Simpan"), page);
     simpan->setFixedWidth(100);
     grid->addWidget(simpan, row++, 1, Qt::AlignLeft);
     auto* bar = new QHBoxLayout;
     bar->addStretch(1);
-    tutup = button(QStringLiteral("btTutup"), QStringLiteral("Tutup"), d);
+    tutup = flatButton(QStringLiteral("btTutup"), QStringLiteral("Tutup"), d);
     bar->addWidget(tutup);
     static_cast<QVBoxLayout*>(d->layout())->addLayout(bar);
     QObject::connect(tutup, &QPushButton::clicked, d, &QDialog::reject);
@@ -267,10 +261,10 @@ static void finishDialog(QDialog* d, QGridLayout* grid, int& row, QPushButton*& 
 
 InboundLineEdit::InboundLineEdit(const DocKind& kind, QWidget* parent) : LineEdit(kind, parent) {
     QWidget* page = pg1->widget(0);
-    btPilihPBF = button(QStringLiteral("btPilihPBF"), QStringLiteral("Pilih PBF"), page);
+    btPilihPBF = flatButton(QStringLiteral("btPilihPBF"), QStringLiteral("Pilih PBF"), page);
     lbNamaPBF = label(QStringLiteral("lbNamaPBF"), QString(), page);
     addRow(btPilihPBF, lbNamaPBF);
-    btPilihPrincipal = button(QStringLiteral("btPilihPrincipal"), QStringLiteral("Pilih Principal"), page);
+    btPilihPrincipal = flatButton(QStringLiteral("btPilihPrincipal"), QStringLiteral("Pilih Principal"), page);
     lbNamaPrincipal = label(QStringLiteral("lbNamaPrincipal"), QString(), page);
     addRow(btPilihPrincipal, lbNamaPrincipal);
     if (!lineKind().choosesSuppliers) {
@@ -293,7 +287,7 @@ InboundLineEdit::InboundLineEdit(const DocKind& kind, QWidget* parent) : LineEdi
     addRow(QStringLiteral("Harga Satuan (Faktur)"), edHargaFaktur);
     edAtribusi = decimalEdit(QStringLiteral("edAtribusi"), page);
     addRow(QStringLiteral("Atribusi (%)"), edAtribusi);
-    btHitung = button(QStringLiteral("btHitung"), QStringLiteral("Hitung"), page);
+    btHitung = flatButton(QStringLiteral("btHitung"), QStringLiteral("Hitung"), page);
     grid_->addWidget(btHitung, row_++, 1, Qt::AlignLeft);
     lbNilaiAtribusi = label(QStringLiteral("lbNilaiAtribusi"), QStringLiteral("0"), page);
     addRow(QStringLiteral("Nilai Atribusi"), lbNilaiAtribusi);

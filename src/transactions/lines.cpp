@@ -13,6 +13,7 @@
 #include "server/query.h"
 #include "transactions/detailedit.h"
 #include "transactions/translist.h"
+#include "widgets/controls.h"
 #include "widgets/stringgrid.h"
 
 namespace {
@@ -164,14 +165,6 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
     return l;
 }
 
-QPushButton* flatButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);  // Enter in the keyword edit runs nothing
-    b->setFixedWidth(68);
-    return b;
-}
-
 }  // namespace
 
 const std::array<LineKind, kDocKindCount>& lineKinds() {
@@ -237,7 +230,7 @@ TransDetail::TransDetail(const DocKind& kind, QWidget* parent)
     edKeyword->setObjectName(QStringLiteral("edKeyword"));
     edKeyword->setFixedWidth(300);
     filter->addWidget(edKeyword);
-    btFilter = flatButton(QStringLiteral("btFilter"), QStringLiteral("Filter"), page());
+    btFilter = flatButton(QStringLiteral("btFilter"), QStringLiteral("Filter"), page(), 68);
     filter->addWidget(btFilter);
     filter->addStretch(1);
     pageLayout()->addLayout(filter);
@@ -312,9 +305,9 @@ void TransDetail::buildButtonBar() {
     auto* h = new QHBoxLayout(bar);
     h->setContentsMargins(0, 2, 4, 2);
     h->setSpacing(0);
-    btTambah = flatButton(QStringLiteral("btTambah"), QStringLiteral("Tambah"), bar);
-    btUbah = flatButton(QStringLiteral("btUbah"), QStringLiteral("Ubah"), bar);
-    btHapus = flatButton(QStringLiteral("btHapus"), QStringLiteral("Hapus"), bar);
+    btTambah = flatButton(QStringLiteral("btTambah"), QStringLiteral("Tambah"), bar, 68);
+    btUbah = flatButton(QStringLiteral("btUbah"), QStringLiteral("Ubah"), bar, 68);
+    btHapus = flatButton(QStringLiteral("btHapus"), QStringLiteral("Hapus"), bar, 68);
     h->addWidget(btTambah);
     h->addWidget(btUbah);
     h->addWidget(btHapus);

@@ -11,6 +11,7 @@
 #include "app/tfmain.h"
 #include "server/query.h"
 #include "transactions/translist.h"
+#include "widgets/controls.h"
 
 namespace {
 // Minimum lengths count every character as typed, blanks included.
@@ -53,18 +54,11 @@ TransEdit::TransEdit(const DocKind& kind, QWidget* parent) : QDialog(parent), ki
     lbCounterpart = new QLabel(this);
     lbCounterpart->setObjectName(cp.label);
     g->addWidget(lbCounterpart, row, 1);
-    btPilih = new QPushButton(QStringLiteral("Pilih Data"), this);
-    btPilih->setObjectName(cp.chooseButton);
-    btPilih->setAutoDefault(false);
+    btPilih = flatButton(cp.chooseButton, QStringLiteral("Pilih Data"), this);
     g->addWidget(btPilih, row++, 2, Qt::AlignRight);
 
     caption(QStringLiteral("Tanggal Transaksi"));
-    esdTanggalTransaksi = new QDateEdit(this);
-    esdTanggalTransaksi->setObjectName(QStringLiteral("esdTanggalTransaksi"));
-    esdTanggalTransaksi->setCalendarPopup(true);
-    esdTanggalTransaksi->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // 70 pixels as laid out, or wider where the platform's date edit needs more to show the whole date.
-    esdTanggalTransaksi->setFixedWidth(std::max(70, esdTanggalTransaksi->sizeHint().width()));
+    esdTanggalTransaksi = dateEdit(QStringLiteral("esdTanggalTransaksi"), this);
     g->addWidget(esdTanggalTransaksi, row++, 1, 1, 2, Qt::AlignLeft);
 
     caption(QStringLiteral("Nomor SBBK"));

@@ -17,29 +17,12 @@
 #include "server/query.h"
 #include "transactions/lines.h"
 #include "transactions/transedit.h"
+#include "widgets/controls.h"
 #include "widgets/stringgrid.h"
 
 namespace {
 TfMain& mainWindow() {
     return *TfMain::instance();
-}
-
-QPushButton* flatButton(const QString& name, const QString& caption, int width, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setFixedWidth(width);
-    return b;
-}
-
-QDateEdit* dateEdit(const QString& name, QWidget* parent) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    // 70 pixels as laid out, or wider where the platform's date edit needs more to show the whole date.
-    e->setFixedWidth(std::max(70, e->sizeHint().width()));
-    return e;
 }
 }  // namespace
 
@@ -79,7 +62,7 @@ void TransList::buildFilterPanel() {
     edSBBK = new QLineEdit(QStringLiteral("test"), panel);
     edSBBK->setObjectName(QStringLiteral("edSBBK"));
     edSBBK->setFixedWidth(220);
-    btn1 = flatButton(QStringLiteral("btn1"), QStringLiteral("x"), 29, panel);
+    btn1 = flatButton(QStringLiteral("btn1"), QStringLiteral("x"), panel, 29);
     auto* nomor = new QHBoxLayout;
     nomor->setSpacing(2);
     nomor->addWidget(edSBBK);
@@ -91,7 +74,7 @@ void TransList::buildFilterPanel() {
     edKeterangan = new QLineEdit(QStringLiteral("test"), panel);
     edKeterangan->setObjectName(QStringLiteral("edKeterangan"));
     edKeterangan->setFixedWidth(220);
-    btn2 = flatButton(QStringLiteral("btn2"), QStringLiteral("x"), 29, panel);
+    btn2 = flatButton(QStringLiteral("btn2"), QStringLiteral("x"), panel, 29);
     auto* ket = new QHBoxLayout;
     ket->setSpacing(2);
     ket->addWidget(edKeterangan);
@@ -100,7 +83,7 @@ void TransList::buildFilterPanel() {
     g->addWidget(new QLabel(QStringLiteral("Keterangan"), panel), 2, 0);
     g->addLayout(ket, 2, 1);
 
-    btFilter = flatButton(QStringLiteral("btFilter"), QStringLiteral("Filter"), 68, panel);
+    btFilter = flatButton(QStringLiteral("btFilter"), QStringLiteral("Filter"), panel, 68);
     g->addWidget(btFilter, 3, 1, Qt::AlignLeft);
 
     // The status boxes are never shown; a command ticks all three, so every list asks for all four codes.
@@ -127,11 +110,11 @@ void TransList::buildButtonBar() {
     auto* h = new QHBoxLayout(bar);
     h->setContentsMargins(0, 2, 4, 2);
     h->setSpacing(0);
-    btTambah = flatButton(QStringLiteral("btTambah"), QStringLiteral("Tambah"), 68, bar);
-    btUbah = flatButton(QStringLiteral("btUbah"), QStringLiteral("Ubah"), 68, bar);
-    btHapus = flatButton(QStringLiteral("btHapus"), QStringLiteral("Hapus"), 68, bar);
-    btDetail = flatButton(QStringLiteral("btDetail"), QStringLiteral("Detail"), 92, bar);
-    btStatus = flatButton(QStringLiteral("btStatus"), QStringLiteral("Ubah Status"), 92, bar);
+    btTambah = flatButton(QStringLiteral("btTambah"), QStringLiteral("Tambah"), bar, 68);
+    btUbah = flatButton(QStringLiteral("btUbah"), QStringLiteral("Ubah"), bar, 68);
+    btHapus = flatButton(QStringLiteral("btHapus"), QStringLiteral("Hapus"), bar, 68);
+    btDetail = flatButton(QStringLiteral("btDetail"), QStringLiteral("Detail"), bar, 92);
+    btStatus = flatButton(QStringLiteral("btStatus"), QStringLiteral("Ubah Status"), bar, 92);
     h->addWidget(btTambah);
     h->addWidget(btUbah);
     h->addWidget(btHapus);
