@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/operation.h"
+#include "services/operation.h"
 #include "app/tfmain.h"
 #include "lookups/pilihsediaan.h"
 #include "masters/sediaan.h"

@@ -20,15 +20,15 @@ std::function<MasterList*()> listOf() {
 // Password edits show each character as "*".
 const QString kStarMask = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
 
+}  // namespace
+
 // The lookup's pick writes the unit's name (column 2) into the label and its key (column 0) into unit_uuid.
-const lookup::Registration kLookupRows{[] {
+void registerAdminLookupCallers() {
     lookup::registerCaller<TfPilihUnit, TfsSpecimen_Edit>(
         QStringLiteral("TfsSpecimen_Edit"),
         {{lookup::text(&TfsSpecimen_Edit::lbNamaUnit), {2}},
          {[](TfsSpecimen_Edit& d, const QString& key) { d.setField(QStringLiteral("unit_uuid"), key); }, {0}}});
-}};
-
-}  // namespace
+}
 
 namespace admin {
 

@@ -48,3 +48,6 @@ const MasterSpec& specimen();
 
 // Every statement the users, password and officials screens send.
 QStringList adminStatements();
+
+// Registers the signing-official dialog as a caller of the unit lookup.
+void registerAdminLookupCallers();

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/operation.h"
-#include "app/tfmain.h"
+#include "services/operation.h"
+#include "services/session.h"
 #include "server/query.h"
 
 namespace {
@@ -70,8 +70,7 @@ void TfUbahPassword::bt1Click() {
         return;
     }
 
-    TfMain* m = TfMain::instance();
-    const QString user = m ? m->user_uuid : QString();
+    const QString user = session().user_uuid;
 
     // First operation: the server confirms the old password with a row.
     int n = 0;

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "server/statement.h"
 #include "widgets/seams.h"
 
 class QLineEdit;
@@ -19,8 +20,10 @@ public:
     QLineEdit* edPassBaru2 = nullptr;
     QPushButton* bt1 = nullptr;
 
-    static inline const QString kCekPassLama = QStringLiteral("CALL `master_user_cek_passlama`(:var_uuid, :var_pass) ");
-    static inline const QString kUpdatePass = QStringLiteral("CALL `master_user_update_pass`(:var_user, :var_pass) ");
+    static inline const QString kCekPassLama =
+        callText(QStringLiteral("master_user_cek_passlama"), {QStringLiteral("var_uuid"), QStringLiteral("var_pass")});
+    static inline const QString kUpdatePass =
+        callText(QStringLiteral("master_user_update_pass"), {QStringLiteral("var_user"), QStringLiteral("var_pass")});
     static QStringList statements() { return {kCekPassLama, kUpdatePass}; }
 
 public slots:

@@ -19,53 +19,128 @@ const QString kTransaksiMasuk = QStringLiteral("Transaksi Masuk - ");
 const QString kTransaksiKeluar = QStringLiteral("Transaksi Keluar - ");
 const QString k2024 = QStringLiteral("01/01/2024");  // reads the same day-first and month-first
 
-// The launch table. A row whose `create` is nullptr belongs to a screen that does not exist yet: its command
-// does nothing visible. A screen joins by naming its factory here: `.create = screen<TfmUnit>`.
+// The launch table, in ribbon order. A screen joins with one row: `opens<TfmUnit>({...})` names its class and
+// factory; its group places its button and action on the ribbon. A row without a factory does nothing visible.
 std::vector<Command>& rows() {
+    using group::Master, group::Setting, group::TransaksiKeluar, group::TransaksiMasuk;
     static std::vector<Command> t{
-        {.action = "actStokAwal", .caption = "Stok Awal", .screenClass = "TftStokAwal", .width = 0.6, .height = 0.7,
-         .pageCaption = kTransaksiMasuk + "Stok Awal", .startDate = "01/01/2023", .create = screen<TftStokAwal>},
-        {.action = "actPengadaan", .caption = "Pengadaan", .screenClass = "TftPengadaan", .width = 0.7, .height = 0.7,
-         .pageCaption = kTransaksiMasuk + "Pengadaan", .startDate = k2024, .create = screen<TftPengadaan>},
-        {.action = "actAlokasiMasuk", .caption = "Alokasi Masuk", .screenClass = "TftAlokasiMasuk", .width = 0.7,
-         .height = 0.7, .pageCaption = kTransaksiMasuk + "Alokasi", .startDate = k2024,
-         .create = screen<TftAlokasiMasuk>},
-        {.action = "actReturMasuk", .caption = "Retur Masuk", .screenClass = "TftReturMasuk", .width = 0.7,
-         .height = 0.7, .pageCaption = kTransaksiMasuk + "Retur ( dari Puskesmas / Unit Lainnya )",
-         .startDate = k2024, .create = screen<TftReturMasuk>},
-        {.action = "actAlokasiKeluar", .caption = "Alokasi Keluar", .screenClass = "TftAlokasiKeluar", .width = 0.7,
-         .height = 0.7, .pageCaption = kTransaksiKeluar + "Alokasi", .startDate = k2024,
-         .create = screen<TftAlokasiKeluar>},
-        {.action = "actReturKeluar", .caption = "Retur Keluar", .screenClass = "TftReturKeluar", .width = 0.7,
-         .height = 0.7, .pageCaption = kTransaksiKeluar + "Retur ( Ke PBF )", .startDate = k2024,
-         .create = screen<TftReturKeluar>},
+        opens<TftStokAwal>({.action = "actStokAwal",
+                            .caption = "Stok Awal",
+                            .group = TransaksiMasuk,
+                            .width = 0.6,
+                            .height = 0.7,
+                            .pageCaption = kTransaksiMasuk + "Stok Awal",
+                            .startDate = "01/01/2023"}),
+        opens<TftPengadaan>({.action = "actPengadaan",
+                             .caption = "Pengadaan",
+                             .group = TransaksiMasuk,
+                             .width = 0.7,
+                             .height = 0.7,
+                             .pageCaption = kTransaksiMasuk + "Pengadaan",
+                             .startDate = k2024}),
+        opens<TftAlokasiMasuk>({.action = "actAlokasiMasuk",
+                                .caption = "Alokasi Masuk",
+                                .group = TransaksiMasuk,
+                                .width = 0.7,
+                                .height = 0.7,
+                                .pageCaption = kTransaksiMasuk + "Alokasi",
+                                .startDate = k2024}),
+        opens<TftReturMasuk>({.action = "actReturMasuk",
+                              .caption = "Retur Masuk",
+                              .group = TransaksiMasuk,
+                              .width = 0.7,
+                              .height = 0.7,
+                              .pageCaption = kTransaksiMasuk + "Retur ( dari Puskesmas / Unit Lainnya )",
+                              .startDate = k2024}),
+        opens<TftAlokasiKeluar>({.action = "actAlokasiKeluar",
+                                 .caption = "Alokasi Keluar",
+                                 .group = TransaksiKeluar,
+                                 .width = 0.7,
+                                 .height = 0.7,
+                                 .pageCaption = kTransaksiKeluar + "Alokasi",
+                                 .startDate = k2024}),
+        opens<TftReturKeluar>({.action = "actReturKeluar",
+                               .caption = "Retur Keluar",
+                               .group = TransaksiKeluar,
+                               .width = 0.7,
+                               .height = 0.7,
+                               .pageCaption = kTransaksiKeluar + "Retur ( Ke PBF )",
+                               .startDate = k2024}),
 
-        {.action = "actMasterUnit", .caption = "Unit", .screenClass = "TfmUnit", .width = 0.3, .height = 0.6,
-         .pageCaption = "Master Data Unit", .create = screen<TfmUnit>},
-        {.action = "actMasterSediaan", .caption = "Sediaan", .screenClass = "TfmSediaan", .width = 0.9, .height = 0.7,
-         .pageCaption = "Master Data Sediaan", .create = screen<TfmSediaan>},
-        {.action = "actMasterBahan", .caption = "Bahan", .screenClass = "TfmBahan", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Bahan / Zat", .create = screen<TfmBahan>},
-        {.action = "actMasterJenis", .caption = "Jenis", .screenClass = "TfmJenis", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Jenis", .create = screen<TfmJenis>},
-        {.action = "actMasterSatuan", .caption = "Satuan", .screenClass = "TfmSatuan", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Satuan Sediaan", .create = screen<TfmSatuan>},
-        {.action = "actMasterProgram", .caption = "Program", .screenClass = "TfmProgram", .width = 0.3, .height = 0.5,
-         .pageCaption = "Master Data Program", .create = screen<TfmProgram>},
-        {.action = "actMasterSumberDana", .caption = "Sumber Dana", .screenClass = "TfmSumberDana", .width = 0.3,
-         .height = 0.5, .pageCaption = "Master Data Sumber Dana", .create = screen<TfmSumberDana>},
-        {.action = "actMasterPBF", .caption = "PBF", .screenClass = "TfmPBF", .width = 0.8, .height = 0.6,
-         .pageCaption = "Master Data PBF / Supplyer", .create = screen<TfmPBF>},
-        {.action = "actMasterPrincipal", .caption = "Principal", .screenClass = "TfmPrincipal", .width = 0.65,
-         .height = 0.6, .pageCaption = "Master Data Principal / Produsen", .create = screen<TfmPrincipal>},
+        opens<TfmUnit>({.action = "actMasterUnit",
+                        .caption = "Unit",
+                        .group = Master,
+                        .width = 0.3,
+                        .height = 0.6,
+                        .pageCaption = "Master Data Unit"}),
+        opens<TfmSediaan>({.action = "actMasterSediaan",
+                           .caption = "Sediaan",
+                           .group = Master,
+                           .width = 0.9,
+                           .height = 0.7,
+                           .pageCaption = "Master Data Sediaan"}),
+        opens<TfmBahan>({.action = "actMasterBahan",
+                         .caption = "Bahan",
+                         .group = Master,
+                         .width = 0.3,
+                         .height = 0.5,
+                         .pageCaption = "Master Data Bahan / Zat"}),
+        opens<TfmJenis>({.action = "actMasterJenis",
+                         .caption = "Jenis",
+                         .group = Master,
+                         .width = 0.3,
+                         .height = 0.5,
+                         .pageCaption = "Master Data Jenis"}),
+        opens<TfmSatuan>({.action = "actMasterSatuan",
+                          .caption = "Satuan",
+                          .group = Master,
+                          .width = 0.3,
+                          .height = 0.5,
+                          .pageCaption = "Master Data Satuan Sediaan"}),
+        opens<TfmProgram>({.action = "actMasterProgram",
+                           .caption = "Program",
+                           .group = Master,
+                           .width = 0.3,
+                           .height = 0.5,
+                           .pageCaption = "Master Data Program"}),
+        opens<TfmSumberDana>({.action = "actMasterSumberDana",
+                              .caption = "Sumber Dana",
+                              .group = Master,
+                              .width = 0.3,
+                              .height = 0.5,
+                              .pageCaption = "Master Data Sumber Dana"}),
+        opens<TfmPBF>({.action = "actMasterPBF",
+                       .caption = "PBF",
+                       .group = Master,
+                       .width = 0.8,
+                       .height = 0.6,
+                       .pageCaption = "Master Data PBF / Supplyer"}),
+        opens<TfmPrincipal>({.action = "actMasterPrincipal",
+                             .caption = "Principal",
+                             .group = Master,
+                             .width = 0.65,
+                             .height = 0.6,
+                             .pageCaption = "Master Data Principal / Produsen"}),
 
-        {.action = "actSpecimen", .caption = "Specimen", .screenClass = "TfsSpecimen", .width = 0.5, .height = 0.6,
-         .pageCaption = "Pengaturan Specimen / Penandatangan Dokumen", .create = screen<TfsSpecimen>},
-        {.action = "actUser", .caption = "User", .screenClass = "TfsUser", .width = 0.5, .height = 0.6,
-         .pageCaption = "Setting User", .create = screen<TfsUser>},
-        {.action = "actUbahPassword", .caption = "Ubah Password", .screenClass = "TfUbahPassword",
-         .opens = Opens::Dialog, .filter = false, .windowCaption = "Ubah Password",
-         .create = screen<TfUbahPassword>},
+        opens<TfsSpecimen>({.action = "actSpecimen",
+                            .caption = "Specimen",
+                            .group = Setting,
+                            .ribbonImage = 5,
+                            .width = 0.5,
+                            .height = 0.6,
+                            .pageCaption = "Pengaturan Specimen / Penandatangan Dokumen"}),
+        opens<TfsUser>({.action = "actUser",
+                        .caption = "User",
+                        .group = Setting,
+                        .width = 0.5,
+                        .height = 0.6,
+                        .pageCaption = "Setting User"}),
+        opens<TfUbahPassword>({.action = "actUbahPassword",
+                               .caption = "Ubah Password",
+                               .group = Setting,
+                               .opens = Opens::Dialog,
+                               .filter = false,
+                               .windowCaption = "Ubah Password"}),
     };
     return t;
 }
@@ -78,9 +153,13 @@ Command* findRow(const QString& action) {
 
 }  // namespace
 
-const std::vector<Command>& table() { return rows(); }
+const std::vector<Command>& table() {
+    return rows();
+}
 
-const Command* find(const QString& action) { return findRow(action); }
+const Command* find(const QString& action) {
+    return findRow(action);
+}
 
 Factory setFactory(const QString& action, Factory create) {
     Command* c = findRow(action);
@@ -90,7 +169,9 @@ Factory setFactory(const QString& action, Factory create) {
     return create;
 }
 
-int scaled(int extent, double fraction) { return desktop::scaled(extent, fraction); }
+int scaled(int extent, double fraction) {
+    return desktop::scaled(extent, fraction);
+}
 
 bool launch(const Command& command, QWidget* parent) {
     if (!command.create) return false;

@@ -12,11 +12,26 @@ namespace commands {
 // Creates a new screen, owned by `parent`.
 using Factory = std::function<QDialog*(QWidget* parent)>;
 
-// The factory of a screen class: `.create = screen<TfmUnit>`.
+// The factory of a screen class.
 template <class T>
 QDialog* screen(QWidget* parent) {
     return new T(parent);
 }
+
+// Where a command sits on the ribbon: its pane, and the pictures of its ribbon button (in the main window's
+// 32 x 32 list) and of its action (in the 16 x 16 list). Commands of one pane follow each other in the table;
+// a separator stands between two groups of one pane.
+struct Group {
+    QString pane;
+    int ribbonImage = 0;
+    int actionImage = 0;
+};
+namespace group {
+inline const Group TransaksiMasuk{QStringLiteral("Transaksi"), 7, 0};
+inline const Group TransaksiKeluar{QStringLiteral("Transaksi"), 8, 1};
+inline const Group Master{QStringLiteral("Master"), 9, 2};
+inline const Group Setting{QStringLiteral("Setting"), 4, 3};
+}  // namespace group
 
 enum class Opens {
     Page,    // a PageScreen: sized from the desktop, titled on its page, starting values, filter
@@ -24,9 +39,11 @@ enum class Opens {
 };
 
 struct Command {
-    QString action = {};       // the action of the main window's action list
-    QString caption = {};      // the action's and the ribbon button's caption
-    QString screenClass = {};  // the class the command creates
+    QString action = {};   // the action of the main window's action list
+    QString caption = {};  // the action's and the ribbon button's caption
+    Group group = {};
+    int ribbonImage = -1;      // the button's own picture; -1 for the group's
+    QString screenClass = {};  // the class the command creates (from its type: see `opens`)
     Opens opens = Opens::Page;
     double width = 0;  // fractions of the desktop
     double height = 0;
@@ -37,6 +54,14 @@ struct Command {
     // Empty while the screen does not exist yet: the command then does nothing visible.
     Factory create = nullptr;
 };
+
+// A command row that opens screen class T: the class name and the factory come from the type.
+template <class T>
+Command opens(Command row) {
+    row.screenClass = QString::fromLatin1(T::staticMetaObject.className());
+    row.create = screen<T>;
+    return row;
+}
 
 // Every screen command, in ribbon order.
 const std::vector<Command>& table();

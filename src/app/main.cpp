@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     images::initResources();
     Tdm data;  // the data module comes first: the main window uses it from its creation on
     TfMain main;
-    // The outgoing-return line dialog exists, hidden, from the start; it also brings the document lines
-    // family (the "Detail" of every transaction list) into the program.
+    showWaitCursorWhenBusy();
+    // The outgoing-return line dialog exists, hidden, from the start.
     TftReturKeluar_Detail_Edit returKeluarDetailEdit;
     TfMain::setChecksForUpdateOnShow(true);
     main.showMaximized();

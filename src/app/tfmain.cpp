@@ -16,10 +16,11 @@
 #include "app/aboutbox.h"
 #include "app/commands.h"
 #include "app/imagelists.h"
-#include "app/operation.h"
+#include "app/startup.h"
 #include "app/updatecheck.h"
 #include "server/query.h"
 #include "server/tdm.h"
+#include "services/operation.h"
 #include "widgets/ribbon.h"
 #include "widgets/stringgrid.h"
 
@@ -35,8 +36,13 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     }
 }
 
-TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
+TfMain::TfMain(QWidget* parent) : QMainWindow(parent), il_action(images::action16()), il_menu32(images::menu32()) {
     setObjectName(QStringLiteral("fMain"));
+    // A new main window starts logged out, and every operation connects through it.
+    session().clear();
+    status::TransMaster_Status().clear();
+    op::setConnector([this] { ServerConnect(); });
+    startup::registerLookupCallers();
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* v = new QVBoxLayout(central);
@@ -75,70 +81,59 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 namespace {
-struct ActionEntry {
-    const char* name;
-    QAction* TfMain::*member;
-    int image;  // in il_action
-};
-// Every action of the action list. The screen commands take their captions from the launch table.
-const ActionEntry kActions[] = {
-    {"actStokAwal", &TfMain::actStokAwal, 0},
-    {"actPengadaan", &TfMain::actPengadaan, 0},
-    {"actAlokasiMasuk", &TfMain::actAlokasiMasuk, 0},
-    {"actReturMasuk", &TfMain::actReturMasuk, 0},
-    {"actAlokasiKeluar", &TfMain::actAlokasiKeluar, 1},
-    {"actReturKeluar", &TfMain::actReturKeluar, 1},
-    {"actMasterUnit", &TfMain::actMasterUnit, 2},
-    {"actMasterSediaan", &TfMain::actMasterSediaan, 2},
-    {"actMasterBahan", &TfMain::actMasterBahan, 2},
-    {"actMasterJenis", &TfMain::actMasterJenis, 2},
-    {"actMasterSatuan", &TfMain::actMasterSatuan, 2},
-    {"actMasterProgram", &TfMain::actMasterProgram, 2},
-    {"actMasterSumberDana", &TfMain::actMasterSumberDana, 2},
-    {"actMasterPBF", &TfMain::actMasterPBF, 2},
-    {"actMasterPrincipal", &TfMain::actMasterPrincipal, 2},
-    {"actSpecimen", &TfMain::actSpecimen, 3},
-    {"actUser", &TfMain::actUser, 3},
-    {"actUbahPassword", &TfMain::actUbahPassword, 3},
-    {"actAbout", &TfMain::actAbout, 4},
+// The action list's members under their own names; a command without one is reached through the action list.
+const std::pair<const char*, QAction * TfMain::*> kNamedActions[] = {
+    {"actStokAwal", &TfMain::actStokAwal},
+    {"actPengadaan", &TfMain::actPengadaan},
+    {"actAlokasiMasuk", &TfMain::actAlokasiMasuk},
+    {"actReturMasuk", &TfMain::actReturMasuk},
+    {"actAlokasiKeluar", &TfMain::actAlokasiKeluar},
+    {"actReturKeluar", &TfMain::actReturKeluar},
+    {"actMasterUnit", &TfMain::actMasterUnit},
+    {"actMasterSediaan", &TfMain::actMasterSediaan},
+    {"actMasterBahan", &TfMain::actMasterBahan},
+    {"actMasterJenis", &TfMain::actMasterJenis},
+    {"actMasterSatuan", &TfMain::actMasterSatuan},
+    {"actMasterProgram", &TfMain::actMasterProgram},
+    {"actMasterSumberDana", &TfMain::actMasterSumberDana},
+    {"actMasterPBF", &TfMain::actMasterPBF},
+    {"actMasterPrincipal", &TfMain::actMasterPrincipal},
+    {"actSpecimen", &TfMain::actSpecimen},
+    {"actUser", &TfMain::actUser},
+    {"actUbahPassword", &TfMain::actUbahPassword},
 };
 
-struct PaneButton {
-    QAction* TfMain::*action;
-    int image;  // in il_menu32
-    bool separatorBefore = false;
-};
-struct PaneSpec {
-    const char* caption;
-    RibbonPane* TfMain::*pane;
-    std::vector<PaneButton> buttons;
+const std::pair<const char*, RibbonPane * TfMain::*> kNamedPanes[] = {
+    {"Transaksi", &TfMain::paneTransaksi},
+    {"Master", &TfMain::paneMaster},
+    {"Setting", &TfMain::paneSetting},
 };
 }  // namespace
+
+QAction* TfMain::action(const QString& name) const {
+    return ActionList->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
 
 void TfMain::buildActions() {
     ActionList = new QObject(this);
     ActionList->setObjectName(QStringLiteral("ActionList"));
-    const QList<QIcon>& images16 = dm().il_action;
-    for (const ActionEntry& e : kActions) {
-        const QString name = QString::fromLatin1(e.name);
-        auto* a = new QAction(ActionList);
-        a->setObjectName(name);
-        a->setIcon(images16.value(e.image));
-        this->*e.member = a;
-        if (e.member == &TfMain::actAbout) {
-            a->setText(QStringLiteral("About"));
-            connect(a, &QAction::triggered, this, &TfMain::actAboutExecute);
-            continue;
-        }
-        const commands::Command* c = commands::find(name);
-        Q_ASSERT_X(c, "TfMain::buildActions", e.name);
-        a->setText(c ? c->caption : name);
+    // One action for every screen command, with the command's caption and its group's picture.
+    for (const commands::Command& c : commands::table()) {
+        auto* a = new QAction(c.caption, ActionList);
+        a->setObjectName(c.action);
+        a->setIcon(il_action.value(c.group.actionImage));
+        const QString name = c.action;
         connect(a, &QAction::triggered, this, [this, name] { commands::launch(name, this); });
     }
+    for (const auto& [name, member] : kNamedActions) this->*member = action(QString::fromLatin1(name));
+    actAbout = new QAction(QStringLiteral("About"), ActionList);
+    actAbout->setObjectName(QStringLiteral("actAbout"));
+    actAbout->setIcon(il_action.value(4));
+    connect(actAbout, &QAction::triggered, this, &TfMain::actAboutExecute);
 }
 
 void TfMain::buildRibbon() {
-    const QList<QIcon>& images32 = dm().il_menu32;
+    const QList<QIcon>& images32 = il_menu32;
 
     tabLogOut = ribbon->addTab(QStringLiteral("tabLogOut"));
     RibbonPane* p = tabLogOut->addPane(QString());
@@ -146,41 +141,23 @@ void TfMain::buildRibbon() {
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     p->addAction(actAbout, images32.value(16));
 
+    // The command panes, in the order of the command table; a separator between two groups of one pane.
     TabLogIn = ribbon->addTab(QStringLiteral("TabLogIn"));
-    const std::vector<PaneSpec> panes{
-        {"Transaksi",
-         &TfMain::paneTransaksi,
-         {{&TfMain::actStokAwal, 7},
-          {&TfMain::actPengadaan, 7},
-          {&TfMain::actAlokasiMasuk, 7},
-          {&TfMain::actReturMasuk, 7},
-          {&TfMain::actAlokasiKeluar, 8, true},
-          {&TfMain::actReturKeluar, 8}}},
-        {"Master",
-         &TfMain::paneMaster,
-         {{&TfMain::actMasterUnit, 9},
-          {&TfMain::actMasterSediaan, 9},
-          {&TfMain::actMasterBahan, 9},
-          {&TfMain::actMasterJenis, 9},
-          {&TfMain::actMasterSatuan, 9},
-          {&TfMain::actMasterProgram, 9},
-          {&TfMain::actMasterSumberDana, 9},
-          {&TfMain::actMasterPBF, 9},
-          {&TfMain::actMasterPrincipal, 9}}},
-        {"Setting",
-         &TfMain::paneSetting,
-         {{&TfMain::actSpecimen, 5}, {&TfMain::actUser, 4}, {&TfMain::actUbahPassword, 4}}},
-        {"Laporan", &TfMain::paneLaporan, {}},
-        {"Action", &TfMain::paneAction, {}},
-    };
-    for (const PaneSpec& spec : panes) {
-        RibbonPane* pane = TabLogIn->addPane(QString::fromLatin1(spec.caption));
-        this->*spec.pane = pane;
-        for (const PaneButton& b : spec.buttons) {
-            if (b.separatorBefore) pane->addSeparator();
-            pane->addAction(this->*b.action, images32.value(b.image));
+    RibbonPane* pane = nullptr;
+    const commands::Group* last = nullptr;
+    for (const commands::Command& c : commands::table()) {
+        if (!pane || c.group.pane != last->pane) {
+            pane = TabLogIn->addPane(c.group.pane);
+            for (const auto& [caption, member] : kNamedPanes)
+                if (c.group.pane == QLatin1String(caption)) this->*member = pane;
+        } else if (c.group.ribbonImage != last->ribbonImage || c.group.actionImage != last->actionImage) {
+            pane->addSeparator();
         }
+        last = &c.group;
+        pane->addAction(action(c.action), images32.value(c.ribbonImage >= 0 ? c.ribbonImage : c.group.ribbonImage));
     }
+    paneLaporan = TabLogIn->addPane(QStringLiteral("Laporan"));
+    paneAction = TabLogIn->addPane(QStringLiteral("Action"));
     // The reports are not part of this program: their buttons are shown disabled and never react.
     paneLaporan->addButton(QStringLiteral("Laporan"), images32.value(11))->setEnabled(false);
     paneLaporan->addButton(QStringLiteral("Monitoring"), images32.value(6))->setEnabled(false);
@@ -255,6 +232,10 @@ void TfMain::ServerConnect() {
     sb1->setPanelText(0, QStringLiteral("Connected on server : ") + c.params().host);
     sb1->setPanelText(1, QStringLiteral("App Version : ") + app_version);
     sb1->setPanelText(2, QStringLiteral("Database : ") + c.params().database);
+}
+
+TfMain::~TfMain() {
+    op::setConnector(nullptr);
 }
 
 void TfMain::ServerClose() {

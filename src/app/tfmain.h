@@ -4,6 +4,9 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include "server/statement.h"
+#include "services/session.h"
+#include "services/status.h"
 #include "widgets/seams.h"
 
 class QAction;
@@ -33,20 +36,22 @@ class TfMain : public QMainWindow, public CurrentInstance<TfMain> {
     Q_OBJECT
 public:
     explicit TfMain(QWidget* parent = nullptr);
+    ~TfMain() override;
 
-    // Login record and application fields.
-    QString user_unit;
-    QString user_unit_nama;
-    QString user_uuid;
-    QString user_username;
-    QString user_level;
-    QString user_namalengkap;
-    QString user_unit_jenis;
+    // The login record, kept in the session that every screen reads, under the main window's names.
+    QString& user_unit = session().user_unit;
+    QString& user_unit_nama = session().user_unit_nama;
+    QString& user_uuid = session().user_uuid;
+    QString& user_username = session().user_username;
+    QString& user_level = session().user_level;
+    QString& user_namalengkap = session().user_namalengkap;
+    QString& user_unit_jenis = session().user_unit_jenis;
+    // Application fields.
     QString need_update;
     QString app_version;
     QString app_name_short;
     QString app_name_long;
-    QString TransMaster_Status;
+    QString& TransMaster_Status = status::TransMaster_Status();
 
     // Opens the connection anew and writes status panels 0 to 2; connect errors reach the caller.
     void ServerConnect();
@@ -55,17 +60,16 @@ public:
     // Sets the grid's column to its widest text over every row, header included, plus 15 pixels.
     void AutoSizeCol(StringGrid* grid, int col);
 
-    // Document status service (status_service.cpp).
-    // Reads the document's status code into TransMaster_Status, which is emptied first, so a read that
-    // fails leaves a value that matches no status code. True when the read ran.
-    bool trans_master_cekstatus(const QString& trans_uuid);
-    // Sets the document's status code; no success message. True when the change ran.
-    bool trans_master_updatestatus(const QString& var_uuid, const QString& var_index, const QString& var_admin);
-    static inline const QString kCekStatus = QStringLiteral("CALL `trans_master_cekstatus`(:trans_uuid) ");
-    static inline const QString kUpdateStatus =
-        QStringLiteral("CALL `trans_master_updatestatus`(:var_uuid, :var_index, :var_admin) ");
+    // The document status service, under the main window's names.
+    bool trans_master_cekstatus(const QString& trans_uuid) { return status::trans_master_cekstatus(trans_uuid); }
+    bool trans_master_updatestatus(const QString& var_uuid, const QString& var_index, const QString& var_admin) {
+        return status::trans_master_updatestatus(var_uuid, var_index, var_admin);
+    }
+    static inline const QString& kCekStatus = status::kCekStatus;
+    static inline const QString& kUpdateStatus = status::kUpdateStatus;
 
-    static inline const QString kLoginCek = QStringLiteral("CALL `login_cek`(:var_user, :var_pass) ");
+    static inline const QString kLoginCek =
+        callText(QStringLiteral("login_cek"), {QStringLiteral("var_user"), QStringLiteral("var_pass")});
     // The statements of the main window's own operations.
     static QStringList statements();
 
@@ -99,6 +103,8 @@ public:
     QAction* actUser = nullptr;
     QAction* actUbahPassword = nullptr;
     QAction* actAbout = nullptr;
+    // The action of a command by its name ("actMasterUnit"), or null.
+    QAction* action(const QString& name) const;
 
     // The program turns on the update check at the first showing; tests that show the window leave it off
     // unless they test the check itself.
@@ -110,6 +116,10 @@ public:
     QLineEdit* edPassword = nullptr;
     QCheckBox* chk1 = nullptr;
     QPushButton* btnLogin = nullptr;
+
+    // The pictures of the action list (16 x 16) and of the ribbon (32 x 32).
+    const QList<QIcon> il_action;
+    const QList<QIcon> il_menu32;
 
 public slots:
     void btnLoginClick();

@@ -12,6 +12,7 @@
 
 #include "server/errors.h"
 #include "server/tdm.h"
+#include "widgets/seams.h"
 
 namespace update {
 

@@ -22,10 +22,9 @@
 //   (The sediaan picker's callers use registerCatalogueCaller / registerStockCaller of pilihsediaan.h,
 //   which also give the picker its search mode.)
 //
-// Where: at namespace scope in the caller's .cpp, so the row exists whenever the caller class is part of
-// the program:
-//
-//   static const lookup::Registration kLookupRows{[] { lookup::registerCaller<...>(...); ... }};
+// Where: in a registration function of the caller's family (registerSediaanLookupCallers, ...), which the
+// program calls once at start-up (startup::registerLookupCallers), so no row depends on a static initialiser
+// that the linker may leave out of the program.
 //
 // The caller class must derive from CurrentInstance<C> (seams.h): the write goes to C::instance(), and
 // nothing is written when there is none. Registering the same lookup and identifier again replaces the
@@ -114,10 +113,5 @@ template <class L, class C, class W>
 void registerCaller(const QString& pemanggil, W* C::*nameWidget, QString C::*keyField, const QString& prefix = {}) {
     registerCaller<L, C>(pemanggil, {{text(nameWidget, prefix), {2}}, {field(keyField), {0}}});
 }
-
-// Runs registrations during start-up: `static const lookup::Registration kRows{[] { ... }};`
-struct Registration {
-    explicit Registration(const std::function<void()>& registerRows) { registerRows(); }
-};
 
 }  // namespace lookup

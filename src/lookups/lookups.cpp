@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/operation.h"
 #include "lookups/callers.h"
 #include "lookups/pilihsediaan.h"
 #include "server/query.h"
+#include "services/operation.h"
 #include "widgets/stringgrid.h"
 
 namespace lookup {
@@ -83,7 +83,7 @@ const LookupSpec kUnit{.searchButton = "btnCari",
 QStringList statements() {
     QStringList all;
     for (const LookupSpec* s : {&kJenis, &kSatuan, &kProgram, &kSumberDana, &kPBF, &kPrincipal, &kUnit})
-        all << QStringLiteral("CALL `%1`(:var_a) ").arg(s->procedure);
+        all << callText(s->procedure, {QStringLiteral("var_a")});
     all << TfPilihSediaan::statements();
     return all;
 }
@@ -124,7 +124,7 @@ LookupDialog::LookupDialog(const LookupSpec& spec, QWidget* parent) : PickerDial
 }
 
 QString LookupDialog::statement() const {
-    return QStringLiteral("CALL `%1`(:var_a) ").arg(spec_.procedure);
+    return callText(spec_.procedure, {QStringLiteral("var_a")});
 }
 
 void LookupDialog::search() {

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "app/operation.h"
-#include "app/tfmain.h"
+#include "services/operation.h"
+#include "services/session.h"
 #include "server/query.h"
 #include "widgets/stringgrid.h"
 
@@ -80,9 +80,8 @@ void TfPilihSediaan::btCariClick() {
         if (!caller) return;  // not a caller of this lookup: no call, grid and title stay
         const auto mode = SediaanMode(caller->mode);
         if (mode == SediaanMode::Stock) {
-            const TfMain* m = TfMain::instance();
             op::prepare(q, kStockCall,
-                        {{QStringLiteral("var_unit"), m ? m->user_unit : QString()},
+                        {{QStringLiteral("var_unit"), session().user_unit},
                          {QStringLiteral("var_a"), edKeyword->text()}});
         } else {
             op::prepare(q, kCatalogueCall, {{QStringLiteral("var_a"), edKeyword->text()}});

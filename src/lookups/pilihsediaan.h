@@ -1,11 +1,10 @@
 #pragma once
 // The sediaan picker of the line dialogs, in catalogue mode (the inbound line dialogs) or unit-stock mode
 // (the outbound ones that take a batch from the login unit's stock). The caller identifier chooses both
-// the mode and what is written back; each line dialog registers itself from its own source file:
+// the mode and what is written back; the line dialogs register themselves at start-up
+// (registerLineLookupCallers):
 //
-//   static const lookup::Registration kRows{[] {
-//       lookup::registerCatalogueCaller<TftPengadaan_Detail_Edit>("ftPengadaan_Detail_Edit");
-//   }};
+//   lookup::registerCatalogueCaller<TftPengadaan_Detail_Edit>("ftPengadaan_Detail_Edit");
 //
 // and opens the picker with lookup::show<TfPilihSediaan>(this, "Pilih Sediaan", "ftPengadaan_Detail_Edit").
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 
 #include "lookups/callers.h"
 #include "lookups/picker.h"
+#include "server/statement.h"
 #include "widgets/gridfill.h"
 #include "widgets/seams.h"
 
@@ -26,8 +26,9 @@ class TfPilihSediaan : public PickerDialog, public CurrentInstance<TfPilihSediaa
 public:
     explicit TfPilihSediaan(QWidget* parent = nullptr);
 
-    static inline const QString kCatalogueCall = QStringLiteral("CALL `pilihSediaan`(:var_a) ");
-    static inline const QString kStockCall = QStringLiteral("CALL `pilihSediaan_unit_Now`(:var_unit, :var_a) ");
+    static inline const QString kCatalogueCall = callText(QStringLiteral("pilihSediaan"), {QStringLiteral("var_a")});
+    static inline const QString kStockCall =
+        callText(QStringLiteral("pilihSediaan_unit_Now"), {QStringLiteral("var_unit"), QStringLiteral("var_a")});
     static QStringList statements() { return {kCatalogueCall, kStockCall}; }
     static const GridLayout& layoutFor(SediaanMode mode);
     static QString countTitle(int n) {

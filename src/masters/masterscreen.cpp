@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/operation.h"
-#include "app/tfmain.h"
+#include "services/operation.h"
+#include "services/session.h"
 #include "server/query.h"
 #include "widgets/controls.h"
 #include "widgets/seams.h"
@@ -31,8 +31,7 @@ QStringList names(const std::vector<ParamSource>& params) {
 }
 
 QString adminKey() {
-    const TfMain* m = TfMain::instance();
-    return m ? m->user_uuid : QString();
+    return session().user_uuid;
 }
 
 // Characters as the user counts them: a character outside the basic plane is one, not two.
@@ -43,12 +42,6 @@ qsizetype characters(const QString& s) {
 }  // namespace
 
 // ---- statements ----
-
-QString MasterSpec::callText(const QString& procedure, const QStringList& params) {
-    QStringList markers;
-    for (const QString& p : params) markers << QLatin1Char(':') + p;
-    return QStringLiteral("CALL `%1`(%2) ").arg(procedure, markers.join(QStringLiteral(", ")));
-}
 
 QString MasterSpec::searchText() const {
     return callText(search, {QStringLiteral("var_keyword")});

@@ -173,8 +173,6 @@ struct MasterSpec {
     QString changeText() const;
     // Every statement this pair sends (for the contract test).
     QStringList statements() const;
-    // "CALL `procedure`(:a, :b) ".
-    static QString callText(const QString& procedure, const QStringList& params);
 };
 
 // A master list screen: keyword bar, result grid `sgData`, buttons and count label, on one page.

@@ -121,8 +121,10 @@ lookup::Place<TfmSediaan_Edit> keyField(const QString& name) {
     return [name](TfmSediaan_Edit& d, const QString& key) { d.setField(name, key); };
 }
 
+}  // namespace
+
 // What the kind, unit-of-measure and programme lookups write into this dialog.
-const lookup::Registration kLookupRows{[] {
+void registerSediaanLookupCallers() {
     using E = TfmSediaan_Edit;
     lookup::registerCaller<TfPilihJenis, E>(E::kPemanggil,
                                             {{lookup::text(&E::lbJenis), {2}}, {keyField("jenis_uuid"), {0}}});
@@ -131,9 +133,7 @@ const lookup::Registration kLookupRows{[] {
     lookup::registerCaller<TfPilihProgram, E>(
         E::kPemanggil,
         {{lookup::text(&E::chkObatProgram, kObatProgram + " - "), {2}}, {keyField("program_uuid"), {0}}});
-}};
-
-}  // namespace
+}
 
 TfmSediaan::TfmSediaan(QWidget* parent) : MasterList(sediaanSpec(), parent) {
     setObjectName(QStringLiteral("fmSediaan"));

@@ -58,3 +58,6 @@ public slots:
 
 // Every statement the sediaan screens send.
 QStringList sediaanStatements();
+
+// Registers what the kind, unit-of-measure and programme lookups write into the sediaan edit dialog.
+void registerSediaanLookupCallers();

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "server/busy.h"
 #include "server/errors.h"
 #include "server/tdm.h"
 
@@ -10,9 +11,13 @@ QString Field::asString() const {
     return QString::fromUtf8(b.data(), b.size());
 }
 
-QByteArrayView Field::bytes() const { return rs_->cell(row_, col_); }
+QByteArrayView Field::bytes() const {
+    return rs_->cell(row_, col_);
+}
 
-bool Field::isNull() const { return rs_->isNull(row_, col_); }
+bool Field::isNull() const {
+    return rs_->isNull(row_, col_);
+}
 
 QDateTime Field::asDateTime() const {
     if (isNull()) return {};
@@ -75,7 +80,7 @@ QList<BoundParam> Query::bound() const {
 void Query::open() {
     close();
     if (!connection_.active()) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
-    WaitCursor busy;
+    busy::Scope wait;
     result_ = connection_.driver().run(text_, bound(), true);
     active_ = true;
     row_ = 0;
@@ -84,7 +89,7 @@ void Query::open() {
 void Query::execSql() {
     close();
     if (!connection_.active()) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
-    WaitCursor busy;
+    busy::Scope wait;
     connection_.driver().run(text_, bound(), false);
 }
 

@@ -1,6 +1,8 @@
 #include "server/statement.h"
 
-static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+static bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 QList<Placeholder> parsePlaceholders(const QString& text) {
     QList<Placeholder> out;
@@ -35,4 +37,13 @@ QStringList placeholderNames(const QString& text) {
         if (!seen) names.append(p.name);
     }
     return names;
+}
+
+QString callText(const QString& procedure, const QStringList& params, bool trailingBlank) {
+    QStringList marks;
+    for (const QString& p : params) marks << QLatin1Char(':') + p;
+    QString text = QStringLiteral("CALL `") + procedure + QStringLiteral("`(") + marks.join(QStringLiteral(", ")) +
+                   QLatin1Char(')');
+    if (trailingBlank) text += QLatin1Char(' ');
+    return text;
 }

@@ -21,3 +21,7 @@ struct BoundParam {
     QString value;
     bool isNull = true;
 };
+
+// The statement that calls `procedure` with one named placeholder per parameter, in order:
+// "CALL `name`(:a, :b) ". The document line list's own statements are written without the trailing blank.
+QString callText(const QString& procedure, const QStringList& params, bool trailingBlank = true);

@@ -1,25 +1,11 @@
 #include "server/tdm.h"
 
-#include <QApplication>
-#include <QCursor>
-
-#include "app/imagelists.h"
+#include "server/busy.h"
 #include "server/errors.h"
 #include "server/mariadb_driver.h"
 
 namespace {
 Tdm* g_dm = nullptr;
-}
-
-WaitCursor::WaitCursor() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        shown_ = true;
-    }
-}
-
-WaitCursor::~WaitCursor() {
-    if (shown_) QApplication::restoreOverrideCursor();
 }
 
 void Connection::setActive(bool active) {
@@ -28,7 +14,7 @@ void Connection::setActive(bool active) {
         return;
     }
     if (driver_->connected()) return;
-    WaitCursor busy;
+    busy::Scope wait;
     driver_->connect(params_);
 }
 
@@ -40,8 +26,6 @@ ConnParams Tdm::builtInParams() {
 Tdm::Tdm(std::unique_ptr<Driver> driver, ConnParams params)
     : fdx(driver ? std::move(driver) : std::make_unique<MariaDbDriver>(), std::move(params)), fdsq1(fdx) {
     g_dm = this;
-    il_menu32 = images::menu32();
-    il_action = images::action16();
 }
 
 Tdm::~Tdm() {
@@ -49,7 +33,9 @@ Tdm::~Tdm() {
     if (g_dm == this) g_dm = nullptr;
 }
 
-Tdm* Tdm::instance() { return g_dm; }
+Tdm* Tdm::instance() {
+    return g_dm;
+}
 
 Tdm& dm() {
     if (!g_dm) throw ServerError(QStringLiteral("Data module not created"));

@@ -1,23 +1,10 @@
 #pragma once
-#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <memory>
 
 #include "server/driver.h"
 #include "server/query.h"
-
-// Shows the wait cursor while the connection connects or a statement runs.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool shown_ = false;
-};
 
 // The one database connection. Opened at the start of each operation and closed at its end.
 class Connection {
@@ -34,7 +21,7 @@ private:
     ConnParams params_;
 };
 
-// The data module: the connection with its built-in parameters, the shared query and the image lists.
+// The data module: the connection with its built-in parameters and the shared query.
 // Created first at start, before the main window; one instance.
 class Tdm : public QObject {
     Q_OBJECT
@@ -46,8 +33,6 @@ public:
 
     Connection fdx;
     Query fdsq1;
-    QList<QIcon> il_action;  // 16 x 16
-    QList<QIcon> il_menu32;  // 32 x 32
 
     static Tdm* instance();
 };

@@ -17,13 +17,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/operation.h"
-#include "app/tfmain.h"
 #include "lookups/callers.h"
 #include "lookups/lookups.h"
 #include "lookups/pilihsediaan.h"
 #include "server/errors.h"
 #include "server/query.h"
+#include "services/operation.h"
+#include "services/session.h"
 #include "widgets/controls.h"
 
 // ---------------------------------------------------------------------------------------------------------
@@ -115,7 +115,9 @@ void registerSuppliers(const QString& pemanggil) {
                                                  {[](C& c, const QString& t) { c.principal_uuid = t; }, {0}}});
 }
 
-const lookup::Registration kLookupRows{[] {
+}  // namespace
+
+void registerLineLookupCallers() {
     lookup::registerCatalogueCaller<TftStokAwal_Detail_Edit>(lineKind(DocKindId::StokAwal).pemanggil);
     lookup::registerCatalogueCaller<TftPengadaan_Detail_Edit>(lineKind(DocKindId::Pengadaan).pemanggil);
     lookup::registerCatalogueCaller<TftAlokasiMasuk_Detail_Edit>(lineKind(DocKindId::AlokasiMasuk).pemanggil);
@@ -124,7 +126,9 @@ const lookup::Registration kLookupRows{[] {
     lookup::registerStockCaller<TftReturKeluar_Detail_Edit>(lineKind(DocKindId::ReturKeluar).pemanggil);
     registerSuppliers<TftStokAwal_Detail_Edit>(lineKind(DocKindId::StokAwal).pemanggil);
     registerSuppliers<TftPengadaan_Detail_Edit>(lineKind(DocKindId::Pengadaan).pemanggil);
-}};
+}
+
+namespace {
 
 QLabel* label(const QString& name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -390,7 +394,7 @@ void InboundLineEdit::btSimpanClick() {
     const QString atribusi = linenum::general(*linenum::parse(edAtribusi->text()));
     TransDetail* list = detail();
     const QString trans = list ? list->documentKey() : QString();
-    const TfMain& m = *TfMain::instance();
+    const Session& m = session();
     const bool ok = op::run(op::kConnectServer, [&](Query& q) {
         op::prepare(
             q, tambah ? linesql::kTambah : linesql::kUbah,
@@ -471,7 +475,7 @@ void OutboundLineEdit::btSimpanClick() {
     if (!tambah && jenis_transaksi != QLatin1String("ubah")) return;
     TransDetail* list = detail();
     const QString qty = QString::number(edJumlahDiproses->value());
-    const TfMain& m = *TfMain::instance();
+    const Session& m = session();
     const bool ok = op::run(op::kConnectServer, [&](Query& q) {
         if (tambah) {
             // Expiry, price and attribution come from the batch on the server; these fill their places.

@@ -1,8 +1,10 @@
 #include "transactions/kinds.h"
 
-#include "app/tfmain.h"
 #include "lookups/callers.h"
 #include "lookups/lookups.h"
+#include "services/status.h"
+#include "transactions/detailedit.h"
+#include "transactions/lines.h"
 #include "transactions/transedit.h"
 #include "transactions/translist.h"
 
@@ -59,120 +61,130 @@ Counterpart fundingSource(const QString& pemanggil) {
                        .detailLabel = QStringLiteral("lbSumberDana")};
 }
 
-template <class L>
-TransList* makeList(QWidget* parent) {
-    return new L(parent);
+template <class T>
+QString classOf() {
+    return QString::fromLatin1(T::staticMetaObject.className());
 }
-template <class E>
-TransEdit* makeEdit(QWidget* parent) {
-    return new E(parent);
+template <class Base, class T>
+Base* make(QWidget* parent) {
+    return new T(parent);
 }
-template <class L>
-TransList* currentOf() {
-    return L::instance();
-}
-template <class E>
-TransEdit* currentEditOf() {
-    return E::instance();
+template <class Base, class T>
+Base* current() {
+    return T::instance();
 }
 
-template <class L, class E>
+// The header dialog as a caller of its counterpart's lookup: the pick writes the name into the row 2 label
+// and the key into the counterpart field.
+template <class Lookup, class E>
 void registerEditCaller(const QString& pemanggil) {
-    lookup::registerCaller<L, E>(pemanggil, {{[](E& e, const QString& name) { e.lbCounterpart->setText(name); }, {2}},
-                                             {[](E& e, const QString& key) { e.counterpartKey() = key; }, {0}}});
+    lookup::registerCaller<Lookup, E>(pemanggil,
+                                      {{[](E& e, const QString& name) { e.lbCounterpart->setText(name); }, {2}},
+                                       {[](E& e, const QString& key) { e.counterpartKey() = key; }, {0}}});
+}
+
+// A kind's row with what comes from its types: the named classes of its list, header dialog, line list and
+// line dialog, their factories and current instances, and the counterpart's lookup.
+template <class List, class Edit, class Detail, class DetailEdit, class Lookup>
+DocKind screens(DocKind k) {
+    k.listClass = classOf<List>();
+    k.editClass = classOf<Edit>();
+    k.detailClass = classOf<Detail>();
+    k.detailEditClass = classOf<DetailEdit>();
+    k.newList = make<TransList, List>;
+    k.newEdit = make<TransEdit, Edit>;
+    k.currentList = current<TransList, List>;
+    k.currentEdit = current<TransEdit, Edit>;
+    k.openLookup = lookup::show<Lookup>;
+    k.registerLookupCaller = registerEditCaller<Lookup, Edit>;
+    k.line.newDetail = make<TransDetail, Detail>;
+    k.line.currentDetail = current<TransDetail, Detail>;
+    k.line.newLineEdit = make<LineEdit, DetailEdit>;
+    return k;
 }
 
 std::array<DocKind, kDocKindCount> makeKinds() {
     return {{
-        DocKind{.id = DocKindId::StokAwal,
-                .name = QStringLiteral("Stok Awal"),
-                .code = QStringLiteral("stok_awal"),
-                .direction = Direction::In,
-                .lineFamily = LineFamily::Inbound,
-                .listClass = QStringLiteral("TftStokAwal"),
-                .editClass = QStringLiteral("TftStokAwal_Edit"),
-                .detailClass = QStringLiteral("TftStokAwal_Detail"),
-                .detailEditClass = QStringLiteral("TftStokAwal_Detail_Edit"),
-                .listProc = QStringLiteral("stokawal_master_tampildata"),
-                .headerReadProc = QStringLiteral("stokawal_master_ambildata"),
-                .detailHeaderReadProc = QStringLiteral("stokawal_master_ambildata"),
-                .createProc = QStringLiteral("stokawal_master_tambah"),
-                .changeProc = QStringLiteral("stokawal_master_ubah"),
-                .lineListProc = QStringLiteral("stokawal_detail_tampildata"),
-                .counterpart = fundingSource(QStringLiteral("ftStokAwal_Edit")),
-                .grid = fundingGrid(),
-                .userResizableColumns = true,
-                .clientSize = {473, 276},
-                .detailWidthFraction = 0.75,
-                .detailPageCaption = QStringLiteral("Detail Transaksi Stok Awal"),
-                .newList = makeList<TftStokAwal>,
-                .newEdit = makeEdit<TftStokAwal_Edit>,
-                .currentList = currentOf<TftStokAwal>,
-                .currentEdit = currentEditOf<TftStokAwal_Edit>,
-                .openLookup = lookup::show<TfPilihSumberDana>,
-                .registerLookupCaller = registerEditCaller<TfPilihSumberDana, TftStokAwal_Edit>},
-        DocKind{.id = DocKindId::Pengadaan,
-                .name = QStringLiteral("Pengadaan"),
-                .code = QStringLiteral("pengadaan"),
-                .direction = Direction::In,
-                .lineFamily = LineFamily::Inbound,
-                .listClass = QStringLiteral("TftPengadaan"),
-                .editClass = QStringLiteral("TftPengadaan_Edit"),
-                .detailClass = QStringLiteral("TftPengadaan_Detail"),
-                .detailEditClass = QStringLiteral("TftPengadaan_Detail_Edit"),
-                .listProc = QStringLiteral("pengadaan_master_tampildata"),
-                .headerReadProc = QStringLiteral("pengadaan_master_ambildata"),
-                .detailHeaderReadProc = QStringLiteral("pengadaan_master_ambildata"),
-                .createProc = QStringLiteral("pengadaan_master_tambah"),
-                .changeProc = QStringLiteral("pengadaan_master_ubah"),
-                .lineListProc = QStringLiteral("pengadaan_detail_tampildata"),
-                .counterpart = fundingSource(QStringLiteral("ftPengadaan_Edit")),
-                .grid = fundingGrid(),
-                // Its "x" buttons clear and focus like the other five lists; only the right click on
-                // "Ubah Status" is not offered here.
-                .statusContextMenu = false,
-                .detailWidthFraction = 0.6,
-                .detailPageCaption = QStringLiteral("Detail Transaksi Pengadaan"),
-                .newList = makeList<TftPengadaan>,
-                .newEdit = makeEdit<TftPengadaan_Edit>,
-                .currentList = currentOf<TftPengadaan>,
-                .currentEdit = currentEditOf<TftPengadaan_Edit>,
-                .openLookup = lookup::show<TfPilihSumberDana>,
-                .registerLookupCaller = registerEditCaller<TfPilihSumberDana, TftPengadaan_Edit>},
-        DocKind{.id = DocKindId::AlokasiMasuk,
-                .name = QStringLiteral("Alokasi Masuk"),
-                .code = QStringLiteral("alokasi_masuk"),
-                .direction = Direction::In,
-                .lineFamily = LineFamily::Inbound,
-                .listClass = QStringLiteral("TftAlokasiMasuk"),
-                .editClass = QStringLiteral("TftAlokasiMasuk_Edit"),
-                .detailClass = QStringLiteral("TftAlokasiMasuk_Detail"),
-                .detailEditClass = QStringLiteral("TftAlokasiMasuk_Detail_Edit"),
-                .listProc = QStringLiteral("alokasimasuk_master_tampildata"),
-                .headerReadProc = QStringLiteral("alokasimasuk_master_ambildata"),
-                .detailHeaderReadProc = QStringLiteral("alokasimasuk_master_ambildata"),
-                .createProc = QStringLiteral("alokasimasuk_master_tambah"),
-                .changeProc = QStringLiteral("alokasimasuk_master_ubah"),
-                .lineListProc = QStringLiteral("alokasimasuk_detail_tampildata"),
-                .counterpart = fundingSource(QStringLiteral("ftAlokasiMasuk_Edit")),
-                .grid = fundingGrid(),
-                .detailPageCaption = QStringLiteral("Detail Transaksi Masuk - Alokasi"),
-                .newList = makeList<TftAlokasiMasuk>,
-                .newEdit = makeEdit<TftAlokasiMasuk_Edit>,
-                .currentList = currentOf<TftAlokasiMasuk>,
-                .currentEdit = currentEditOf<TftAlokasiMasuk_Edit>,
-                .openLookup = lookup::show<TfPilihSumberDana>,
-                .registerLookupCaller = registerEditCaller<TfPilihSumberDana, TftAlokasiMasuk_Edit>},
-        DocKind{.id = DocKindId::ReturMasuk,
+        screens<TftStokAwal, TftStokAwal_Edit, TftStokAwal_Detail, TftStokAwal_Detail_Edit, TfPilihSumberDana>(
+            DocKind{.id = DocKindId::StokAwal,
+                    .name = QStringLiteral("Stok Awal"),
+                    .code = QStringLiteral("stok_awal"),
+                    .direction = Direction::In,
+                    .lineFamily = LineFamily::Inbound,
+                    .listProc = QStringLiteral("stokawal_master_tampildata"),
+                    .headerReadProc = QStringLiteral("stokawal_master_ambildata"),
+                    .detailHeaderReadProc = QStringLiteral("stokawal_master_ambildata"),
+                    .createProc = QStringLiteral("stokawal_master_tambah"),
+                    .changeProc = QStringLiteral("stokawal_master_ubah"),
+                    .lineListProc = QStringLiteral("stokawal_detail_tampildata"),
+                    .counterpart = fundingSource(QStringLiteral("ftStokAwal_Edit")),
+                    .grid = fundingGrid(),
+                    .userResizableColumns = true,
+                    .clientSize = {473, 276},
+                    .detailWidthFraction = 0.75,
+                    .detailPageCaption = QStringLiteral("Detail Transaksi Stok Awal"),
+                    .line = {.lineReadProc = QStringLiteral("stokawal_detail_ambildata"),
+                             .addTitleOnPage = false,
+                             .counterpartCaption = QStringLiteral("Sumber Dana"),
+                             .dialogCounterpartLabel = QStringLiteral("lbSumberDana"),
+                             .dialogCounterpartCaption = QStringLiteral("Sumber Dana"),
+                             .pemanggil = QStringLiteral("ftStokAwal_Detail_Edit"),
+                             .requiresSuppliers = true}}),
+        screens<TftPengadaan, TftPengadaan_Edit, TftPengadaan_Detail, TftPengadaan_Detail_Edit, TfPilihSumberDana>(
+            DocKind{.id = DocKindId::Pengadaan,
+                    .name = QStringLiteral("Pengadaan"),
+                    .code = QStringLiteral("pengadaan"),
+                    .direction = Direction::In,
+                    .lineFamily = LineFamily::Inbound,
+                    .listProc = QStringLiteral("pengadaan_master_tampildata"),
+                    .headerReadProc = QStringLiteral("pengadaan_master_ambildata"),
+                    .detailHeaderReadProc = QStringLiteral("pengadaan_master_ambildata"),
+                    .createProc = QStringLiteral("pengadaan_master_tambah"),
+                    .changeProc = QStringLiteral("pengadaan_master_ubah"),
+                    .lineListProc = QStringLiteral("pengadaan_detail_tampildata"),
+                    .counterpart = fundingSource(QStringLiteral("ftPengadaan_Edit")),
+                    .grid = fundingGrid(),
+                    // Its "x" buttons clear and focus like the other five lists; only the right click on
+                    // "Ubah Status" is not offered here.
+                    .statusContextMenu = false,
+                    .detailWidthFraction = 0.6,
+                    .detailPageCaption = QStringLiteral("Detail Transaksi Pengadaan"),
+                    .line = {.lineReadProc = QStringLiteral("Pengadaan_detail_ambildata"),
+                             .addTitleOnPage = false,
+                             .counterpartCaption = QStringLiteral("Sumber Dana"),
+                             .dialogCounterpartLabel = QStringLiteral("lbSumberDana"),
+                             .dialogCounterpartCaption = QStringLiteral("Sumber Dana"),
+                             .pemanggil = QStringLiteral("ftPengadaan_Detail_Edit")}}),
+        screens<TftAlokasiMasuk, TftAlokasiMasuk_Edit, TftAlokasiMasuk_Detail, TftAlokasiMasuk_Detail_Edit,
+                TfPilihSumberDana>(DocKind{.id = DocKindId::AlokasiMasuk,
+                                           .name = QStringLiteral("Alokasi Masuk"),
+                                           .code = QStringLiteral("alokasi_masuk"),
+                                           .direction = Direction::In,
+                                           .lineFamily = LineFamily::Inbound,
+                                           .listProc = QStringLiteral("alokasimasuk_master_tampildata"),
+                                           .headerReadProc = QStringLiteral("alokasimasuk_master_ambildata"),
+                                           .detailHeaderReadProc = QStringLiteral("alokasimasuk_master_ambildata"),
+                                           .createProc = QStringLiteral("alokasimasuk_master_tambah"),
+                                           .changeProc = QStringLiteral("alokasimasuk_master_ubah"),
+                                           .lineListProc = QStringLiteral("alokasimasuk_detail_tampildata"),
+                                           .counterpart = fundingSource(QStringLiteral("ftAlokasiMasuk_Edit")),
+                                           .grid = fundingGrid(),
+                                           .detailPageCaption = QStringLiteral("Detail Transaksi Masuk - Alokasi"),
+                                           .line = {.lineReadProc = QStringLiteral("AlokasiMasuk_detail_ambildata"),
+                                                    .counterpartCaption = QStringLiteral("Sumber Dana"),
+                                                    .dialogCounterpartLabel = QStringLiteral("lbSumberDana"),
+                                                    .dialogCounterpartCaption = QStringLiteral("Sumber Dana"),
+                                                    .pemanggil = QStringLiteral("ftAlokasiMasuk_Detail_Edit"),
+                                                    .choosesSuppliers = false,
+                                                    .computesOnLoad = true}}),
+        screens<TftReturMasuk, TftReturMasuk_Edit, TftReturMasuk_Detail, TftReturMasuk_Detail_Edit, TfPilihUnit>(
+            DocKind{
+                .id = DocKindId::ReturMasuk,
                 .name = QStringLiteral("Retur Masuk"),
                 .code = QStringLiteral("retur_masuk"),
                 .direction = Direction::In,
                 // Its goods come in, but its lines are drawn on batches of the unit's stock.
                 .lineFamily = LineFamily::Outbound,
-                .listClass = QStringLiteral("TftReturMasuk"),
-                .editClass = QStringLiteral("TftReturMasuk_Edit"),
-                .detailClass = QStringLiteral("TftReturMasuk_Detail"),
-                .detailEditClass = QStringLiteral("TftReturMasuk_Detail_Edit"),
                 .listProc = QStringLiteral("returmasuk_master_tampildata"),
                 .headerReadProc = QStringLiteral("returmasuk_master_ambildata"),
                 .detailHeaderReadProc = QStringLiteral("ReturMasuk_master_ambildata"),
@@ -198,22 +210,19 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .valuesLeft = 184,
                 .clientSize = {485, 268},
                 .detailPageCaption = QStringLiteral("Detail Transaksi Masuk - Retur (dari puskesmas / unit lainnya)"),
-                .newList = makeList<TftReturMasuk>,
-                .newEdit = makeEdit<TftReturMasuk_Edit>,
-                .currentList = currentOf<TftReturMasuk>,
-                .currentEdit = currentEditOf<TftReturMasuk_Edit>,
-                .openLookup = lookup::show<TfPilihUnit>,
-                .registerLookupCaller = registerEditCaller<TfPilihUnit, TftReturMasuk_Edit>},
-        DocKind{
+                .line = {.lineReadProc = QStringLiteral("ReturMasuk_detail_ambildata"),
+                         .quantityChangeProc = QStringLiteral("returmasuk_detail_ubah"),
+                         .counterpartCaption = QStringLiteral("Nama Unit Pengirim Retur"),
+                         .dialogCounterpartLabel = QStringLiteral("lbUnitPengirim"),
+                         .dialogCounterpartCaption = QStringLiteral("Nama Unit Pengirim Retur"),
+                         .pemanggil = QStringLiteral("ftReturMasuk_Detail_Edit")}}),
+        screens<TftAlokasiKeluar, TftAlokasiKeluar_Edit, TftAlokasiKeluar_Detail, TftAlokasiKeluar_Detail_Edit,
+                TfPilihUnit>(DocKind{
             .id = DocKindId::AlokasiKeluar,
             .name = QStringLiteral("Alokasi Keluar"),
             .code = QStringLiteral("alokasi_keluar"),
             .direction = Direction::Out,
             .lineFamily = LineFamily::Outbound,
-            .listClass = QStringLiteral("TftAlokasiKeluar"),
-            .editClass = QStringLiteral("TftAlokasiKeluar_Edit"),
-            .detailClass = QStringLiteral("TftAlokasiKeluar_Detail"),
-            .detailEditClass = QStringLiteral("TftAlokasiKeluar_Detail_Edit"),
             .listProc = QStringLiteral("AlokasiKeluar_master_tampildata"),
             .headerReadProc = QStringLiteral("alokasikeluar_master_ambildata"),
             .detailHeaderReadProc = QStringLiteral("alokasikeluar_master_ambildata"),
@@ -237,25 +246,22 @@ std::array<DocKind, kDocKindCount> makeKinds() {
             .grid = documentGrid({kUnit, shown(QStringLiteral("TUJUAN ALOKASI"), QStringLiteral("unit_tujuan_alokasi")),
                                   kNomor, kKeterangan, kTotal}),
             .userResizableColumns = true,
-            .numberColumn = 6,
             .clientSize = {470, 278},
             .resizableEdit = true,
             .detailPageCaption = QStringLiteral("Detail Transaksi Keluar - Alokasi"),
-            .newList = makeList<TftAlokasiKeluar>,
-            .newEdit = makeEdit<TftAlokasiKeluar_Edit>,
-            .currentList = currentOf<TftAlokasiKeluar>,
-            .currentEdit = currentEditOf<TftAlokasiKeluar_Edit>,
-            .openLookup = lookup::show<TfPilihUnit>,
-            .registerLookupCaller = registerEditCaller<TfPilihUnit, TftAlokasiKeluar_Edit>},
-        DocKind{.id = DocKindId::ReturKeluar,
+            .line = {.lineReadProc = QStringLiteral("AlokasiKeluar_detail_ambildata"),
+                     .quantityChangeProc = QStringLiteral("alokasikeluar_detail_ubah"),
+                     .counterpartCaption = QStringLiteral("Nama Unit Tujuan"),
+                     .dialogCounterpartLabel = QStringLiteral("lbUnitTujuan"),
+                     .dialogCounterpartCaption = QStringLiteral("Nama Unit Tujuan"),
+                     .pemanggil = QStringLiteral("ftAlokasiKeluar_Detail_Edit")}}),
+        screens<TftReturKeluar, TftReturKeluar_Edit, TftReturKeluar_Detail, TftReturKeluar_Detail_Edit, TfPilihPBF>(
+            DocKind{
+                .id = DocKindId::ReturKeluar,
                 .name = QStringLiteral("Retur Keluar"),
                 .code = QStringLiteral("retur_keluar"),
                 .direction = Direction::Out,
                 .lineFamily = LineFamily::Outbound,
-                .listClass = QStringLiteral("TftReturKeluar"),
-                .editClass = QStringLiteral("TftReturKeluar_Edit"),
-                .detailClass = QStringLiteral("TftReturKeluar_Detail"),
-                .detailEditClass = QStringLiteral("TftReturKeluar_Detail_Edit"),
                 .listProc = QStringLiteral("returkeluar_master_tampildata"),
                 .headerReadProc = QStringLiteral("returKeluar_master_ambildata"),
                 .detailHeaderReadProc = QStringLiteral("ReturKeluar_master_ambildata"),
@@ -282,12 +288,15 @@ std::array<DocKind, kDocKindCount> makeKinds() {
                 .valuesLeft = 184,
                 .clientSize = {493, 263},
                 .detailPageCaption = QStringLiteral("Detail Transaksi Keluar - Retur (dari puskesmas / unit lainnya)"),
-                .newList = makeList<TftReturKeluar>,
-                .newEdit = makeEdit<TftReturKeluar_Edit>,
-                .currentList = currentOf<TftReturKeluar>,
-                .currentEdit = currentEditOf<TftReturKeluar_Edit>,
-                .openLookup = lookup::show<TfPilihPBF>,
-                .registerLookupCaller = registerEditCaller<TfPilihPBF, TftReturKeluar_Edit>},
+                // Its lines are taken from the unit's stock like the other outbound kinds' and their quantity is
+                // changed through its own procedure; the dialog's counterpart label is left at "-".
+                .line = {.lineReadProc = QStringLiteral("ReturKeluar_detail_ambildata"),
+                         .quantityChangeProc = QStringLiteral("returkeluar_detail_ubah"),
+                         .counterpartCaption = QStringLiteral("Nama PBF"),
+                         .dialogCounterpartLabel = QStringLiteral("lbUnitPengirim"),
+                         .dialogCounterpartCaption = QStringLiteral("Nama PBF"),
+                         .copiesCounterpart = false,
+                         .pemanggil = QStringLiteral("ftReturKeluar_Detail_Edit")}}),
     }};
 }
 
@@ -299,22 +308,15 @@ const std::array<DocKind, kDocKindCount>& docKinds() {
 }
 
 // Every header dialog is a caller of its counterpart's lookup from the start.
-static const lookup::Registration kLookupCallers{[] {
+void registerHeaderLookupCallers() {
     for (const DocKind& k : docKinds()) k.registerLookupCaller(k.counterpart.pemanggil);
-}};
+}
 
 const DocKind& docKind(DocKindId id) {
     return docKinds()[size_t(id)];
 }
 
 namespace docsql {
-QString callText(const QString& procedure, const QStringList& params) {
-    QStringList marks;
-    for (const QString& p : params) marks << QStringLiteral(":") + p;
-    return QStringLiteral("CALL `") + procedure + QStringLiteral("`(") + marks.join(QStringLiteral(", ")) +
-           QStringLiteral(") ");
-}
-
 QString list(const DocKind& k) {
     return callText(k.listProc,
                     {QStringLiteral("var_unit"), QStringLiteral("var_nosbbk"), QStringLiteral("var_keterangan"),
@@ -346,6 +348,6 @@ QStringList documentStatements() {
     QStringList all;
     for (const DocKind& k : docKinds())
         all << docsql::list(k) << docsql::headerRead(k) << docsql::create(k) << docsql::change(k);
-    all << docsql::kHapus << TfMain::kCekStatus << TfMain::kUpdateStatus;
+    all << docsql::kHapus << status::kCekStatus << status::kUpdateStatus;
     return all;
 }

@@ -9,6 +9,8 @@
 class QWidget;
 class TransEdit;
 class TransList;
+class TransDetail;
+class LineEdit;
 
 // The six stock document kinds. Everything that differs between them lives in one table (kinds.cpp);
 // the list, header dialog and status menu are written once and read their kind from it.
@@ -40,6 +42,25 @@ struct Counterpart {
     QString detailLabel;  // the line list's label of the counterpart name
 };
 
+// The line side of a document kind: its line list (opened by "Detail") and line dialog.
+struct LineKind {
+    QString lineReadProc{};              // one line for "Ubah": "Pengadaan_detail_ambildata", ...
+    QString quantityChangeProc{};        // outbound kinds: the quantity change; empty for the inbound ones
+    bool addTitleOnPage = true;          // the add title goes on the dialog's page tab (else in its window caption)
+    QString counterpartCaption{};        // the line list's caption of the counterpart: "Sumber Dana", "Nama PBF", ...
+    QString dialogCounterpartLabel{};    // the line dialog's label of the counterpart
+    QString dialogCounterpartCaption{};  // and its caption
+    bool copiesCounterpart = true;       // Retur Keluar leaves the dialog's counterpart at "-"
+    QString pemanggil{};                 // the line dialog's caller identifier with the lookups
+    bool choosesSuppliers = true;        // inbound: PBF and principal are chosen (hidden in Alokasi Masuk)
+    bool requiresSuppliers = false;      // Stok Awal refuses a line without PBF or principal
+    bool computesOnLoad = false;         // Alokasi Masuk runs the price computation after loading a line
+
+    TransDetail* (*newDetail)(QWidget* parent) = nullptr;
+    TransDetail* (*currentDetail)() = nullptr;
+    LineEdit* (*newLineEdit)(QWidget* parent) = nullptr;
+};
+
 struct DocKind {
     DocKindId id;
     QString name;  // ribbon command and caption word: "Pengadaan"
@@ -47,7 +68,7 @@ struct DocKind {
     Direction direction;
     LineFamily lineFamily;
 
-    // Screen classes.
+    // Screen classes, named from their types (kinds.cpp).
     QString listClass, editClass, detailClass, detailEditClass;
 
     // Procedures, spelled as the client sends them.
@@ -58,7 +79,6 @@ struct DocKind {
     // Transaction list.
     GridLayout grid;
     bool userResizableColumns = false;
-    int numberColumn = 5;           // the "NOMOR SBBK" column, quoted by the delete confirmation
     bool statusContextMenu = true;  // the status menu is also the context menu of "Ubah Status"
 
     // Header dialog.
@@ -70,6 +90,7 @@ struct DocKind {
     // Line list (opened by "Detail").
     double detailWidthFraction = 0.8;
     QString detailPageCaption;
+    LineKind line;
 
     // Factories of the named classes.
     TransList* (*newList)(QWidget* parent) = nullptr;
@@ -90,8 +111,6 @@ const DocKind& docKind(DocKindId id);
 
 // Statement texts of the document family.
 namespace docsql {
-// "CALL `name`(:a, :b) ": the statement text of a procedure call.
-QString callText(const QString& procedure, const QStringList& params);
 QString list(const DocKind& k);
 QString headerRead(const DocKind& k);
 QString create(const DocKind& k);
@@ -101,3 +120,6 @@ extern const QString kHapus;  // transaksi_master_hapus
 
 // Every statement the document family sends, for the contract with the server.
 QStringList documentStatements();
+
+// Registers every header dialog as a caller of its counterpart's lookup.
+void registerHeaderLookupCallers();

@@ -8,99 +8,16 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/operation.h"
-#include "app/tfmain.h"
 #include "server/query.h"
+#include "services/operation.h"
+#include "services/session.h"
+#include "services/status.h"
 #include "transactions/detailedit.h"
 #include "transactions/translist.h"
 #include "widgets/controls.h"
 #include "widgets/stringgrid.h"
 
 namespace {
-
-template <class D>
-TransDetail* makeDetail(QWidget* parent) {
-    return new D(parent);
-}
-template <class D>
-TransDetail* currentDetailOf() {
-    return D::instance();
-}
-template <class E>
-LineEdit* makeLineEdit(QWidget* parent) {
-    return new E(parent);
-}
-
-std::array<LineKind, kDocKindCount> makeLineKinds() {
-    const QString sumberDana = QStringLiteral("Sumber Dana");
-    return {{
-        LineKind{.id = DocKindId::StokAwal,
-                 .lineReadProc = QStringLiteral("stokawal_detail_ambildata"),
-                 .addTitleOnPage = false,
-                 .counterpartCaption = sumberDana,
-                 .dialogCounterpartLabel = QStringLiteral("lbSumberDana"),
-                 .dialogCounterpartCaption = sumberDana,
-                 .pemanggil = QStringLiteral("ftStokAwal_Detail_Edit"),
-                 .requiresSuppliers = true,
-                 .newDetail = makeDetail<TftStokAwal_Detail>,
-                 .currentDetail = currentDetailOf<TftStokAwal_Detail>,
-                 .newLineEdit = makeLineEdit<TftStokAwal_Detail_Edit>},
-        LineKind{.id = DocKindId::Pengadaan,
-                 .lineReadProc = QStringLiteral("Pengadaan_detail_ambildata"),
-                 .addTitleOnPage = false,
-                 .counterpartCaption = sumberDana,
-                 .dialogCounterpartLabel = QStringLiteral("lbSumberDana"),
-                 .dialogCounterpartCaption = sumberDana,
-                 .pemanggil = QStringLiteral("ftPengadaan_Detail_Edit"),
-                 .newDetail = makeDetail<TftPengadaan_Detail>,
-                 .currentDetail = currentDetailOf<TftPengadaan_Detail>,
-                 .newLineEdit = makeLineEdit<TftPengadaan_Detail_Edit>},
-        LineKind{.id = DocKindId::AlokasiMasuk,
-                 .lineReadProc = QStringLiteral("AlokasiMasuk_detail_ambildata"),
-                 .counterpartCaption = sumberDana,
-                 .dialogCounterpartLabel = QStringLiteral("lbSumberDana"),
-                 .dialogCounterpartCaption = sumberDana,
-                 .pemanggil = QStringLiteral("ftAlokasiMasuk_Detail_Edit"),
-                 .choosesSuppliers = false,
-                 .computesOnLoad = true,
-                 .newDetail = makeDetail<TftAlokasiMasuk_Detail>,
-                 .currentDetail = currentDetailOf<TftAlokasiMasuk_Detail>,
-                 .newLineEdit = makeLineEdit<TftAlokasiMasuk_Detail_Edit>},
-        LineKind{.id = DocKindId::ReturMasuk,
-                 .lineReadProc = QStringLiteral("ReturMasuk_detail_ambildata"),
-                 .quantityChangeProc = QStringLiteral("returmasuk_detail_ubah"),
-                 .counterpartCaption = QStringLiteral("Nama Unit Pengirim Retur"),
-                 .dialogCounterpartLabel = QStringLiteral("lbUnitPengirim"),
-                 .dialogCounterpartCaption = QStringLiteral("Nama Unit Pengirim Retur"),
-                 .pemanggil = QStringLiteral("ftReturMasuk_Detail_Edit"),
-                 .newDetail = makeDetail<TftReturMasuk_Detail>,
-                 .currentDetail = currentDetailOf<TftReturMasuk_Detail>,
-                 .newLineEdit = makeLineEdit<TftReturMasuk_Detail_Edit>},
-        LineKind{.id = DocKindId::AlokasiKeluar,
-                 .lineReadProc = QStringLiteral("AlokasiKeluar_detail_ambildata"),
-                 .quantityChangeProc = QStringLiteral("alokasikeluar_detail_ubah"),
-                 .counterpartCaption = QStringLiteral("Nama Unit Tujuan"),
-                 .dialogCounterpartLabel = QStringLiteral("lbUnitTujuan"),
-                 .dialogCounterpartCaption = QStringLiteral("Nama Unit Tujuan"),
-                 .pemanggil = QStringLiteral("ftAlokasiKeluar_Detail_Edit"),
-                 .newDetail = makeDetail<TftAlokasiKeluar_Detail>,
-                 .currentDetail = currentDetailOf<TftAlokasiKeluar_Detail>,
-                 .newLineEdit = makeLineEdit<TftAlokasiKeluar_Detail_Edit>},
-        // Its lines are taken from the unit's stock like the other outbound kinds' and their quantity is
-        // changed through its own procedure; the dialog's counterpart label is left at "-".
-        LineKind{.id = DocKindId::ReturKeluar,
-                 .lineReadProc = QStringLiteral("ReturKeluar_detail_ambildata"),
-                 .quantityChangeProc = QStringLiteral("returkeluar_detail_ubah"),
-                 .counterpartCaption = QStringLiteral("Nama PBF"),
-                 .dialogCounterpartLabel = QStringLiteral("lbUnitPengirim"),
-                 .dialogCounterpartCaption = QStringLiteral("Nama PBF"),
-                 .copiesCounterpart = false,
-                 .pemanggil = QStringLiteral("ftReturKeluar_Detail_Edit"),
-                 .newDetail = makeDetail<TftReturKeluar_Detail>,
-                 .currentDetail = currentDetailOf<TftReturKeluar_Detail>,
-                 .newLineEdit = makeLineEdit<TftReturKeluar_Detail_Edit>},
-    }};
-}
 
 GridColumn hidden(const QString& source) {
     return {QString(), source, 0, false, std::nullopt};
@@ -144,13 +61,6 @@ GridLayout outboundGrid() {
     return GridLayout{.columns = std::move(c), .fixedCols = 1, .empty = EmptyShape::C, .finalStepMinRows = 1};
 }
 
-QString call(const QString& procedure, const QStringList& params, bool trailingBlank) {
-    QStringList marks;
-    for (const QString& p : params) marks << QStringLiteral(":") + p;
-    return QStringLiteral("CALL `") + procedure + QStringLiteral("`(") + marks.join(QStringLiteral(", ")) +
-           (trailingBlank ? QStringLiteral(") ") : QStringLiteral(")"));
-}
-
 QStringList lineParams() {
     return {QStringLiteral("var_trans_uuid"), QStringLiteral("var_sed_uuid"),  QStringLiteral("var_sumberdana"),
             QStringLiteral("var_pbf_uuid"),   QStringLiteral("var_prcp_uuid"), QStringLiteral("var_sed_qty"),
@@ -167,13 +77,8 @@ QLabel* valueLabel(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-const std::array<LineKind, kDocKindCount>& lineKinds() {
-    static const std::array<LineKind, kDocKindCount> kinds = makeLineKinds();
-    return kinds;
-}
-
 const LineKind& lineKind(DocKindId id) {
-    return lineKinds()[size_t(id)];
+    return docKind(id).line;
 }
 
 const GridLayout& lineGrid(LineFamily family) {
@@ -184,7 +89,7 @@ const GridLayout& lineGrid(LineFamily family) {
 
 namespace linesql {
 QString bare(const QString& procedure, const QStringList& params) {
-    return call(procedure, params, false);
+    return callText(procedure, params, false);
 }
 QString list(const DocKind& k) {
     return bare(k.lineListProc, {QStringLiteral("var_trans"), QStringLiteral("var_nama")});
@@ -193,18 +98,19 @@ QString lineRead(const LineKind& l) {
     return bare(l.lineReadProc, {QStringLiteral("var_uuid")});
 }
 QString detailHeaderRead(const DocKind& k) {
-    return call(k.detailHeaderReadProc, {QStringLiteral("var_uuid")}, true);
+    return callText(k.detailHeaderReadProc, {QStringLiteral("var_uuid")}, true);
 }
 QString quantityChange(const LineKind& l) {
-    return call(l.quantityChangeProc,
-                {QStringLiteral("var_transd_uuid"), QStringLiteral("var_sed_qty"), QStringLiteral("var_admin")}, true);
+    return callText(l.quantityChangeProc,
+                    {QStringLiteral("var_transd_uuid"), QStringLiteral("var_sed_qty"), QStringLiteral("var_admin")},
+                    true);
 }
 const QString kHapus =
     bare(QStringLiteral("transaksi_detail_hapus"), {QStringLiteral("var_uuid"), QStringLiteral("var_admin")});
 const QString kTambah =
-    call(QStringLiteral("transaksi_detail_tambah"), lineParams() << QStringLiteral("var_admin"), true);
-const QString kUbah = call(QStringLiteral("transaksi_detail_ubah"),
-                           lineParams() << QStringLiteral("var_transd_uuid") << QStringLiteral("var_admin"), true);
+    callText(QStringLiteral("transaksi_detail_tambah"), lineParams() << QStringLiteral("var_admin"), true);
+const QString kUbah = callText(QStringLiteral("transaksi_detail_ubah"),
+                               lineParams() << QStringLiteral("var_transd_uuid") << QStringLiteral("var_admin"), true);
 }  // namespace linesql
 
 QStringList lineStatements() {
@@ -396,15 +302,15 @@ void TransDetail::btHapusClick() {
         msg::information(QStringLiteral("Tidak ada data yang bisa dihapus!"));
         return;
     }
-    TfMain& m = *TfMain::instance();
+    const Session& m = session();
     // A status read that fails has shown its warning and left no status behind: nothing is deleted.
-    if (!m.trans_master_cekstatus(documentKey())) return;
-    if (m.TransMaster_Status != QLatin1String("0")) {
+    if (!status::trans_master_cekstatus(documentKey())) return;
+    if (status::TransMaster_Status() != QLatin1String("0")) {
         msg::information(QStringLiteral("Data hanya bisa dihapus ketika masih berstatus DRAFT!"));
         return;
     }
     const QString key = currentLineKey();
-    const QString nama = sgData->cell(inbound() ? 4 : 2, sgData->row());
+    const QString nama = sgData->cell(lineGrid(kind_.lineFamily).columnOf(QStringLiteral("sed_nama")), sgData->row());
     if (!msg::confirm(QStringLiteral("Hapus data sediaan ") + nama +
                       QStringLiteral(" ?\r\rCatatan : Data akan dihapus permanen!"))) {
         btFilterClick();
@@ -421,7 +327,7 @@ void TransDetail::btHapusClick() {
 
 void openDetail(TransList& list) {
     const DocKind& k = list.kind();
-    std::unique_ptr<TransDetail> d(lineKind(k.id).newDetail(&list));
+    std::unique_ptr<TransDetail> d(k.line.newDetail(&list));
     d->setWindowTitle(QString());
     d->setPageCaption(k.detailPageCaption);
     const QRect desk = desktop::geometry();

@@ -19,27 +19,7 @@ class LineEdit;
 class StringGrid;
 class TransDetail;
 
-// The line-list side of a document kind, next to its row in docKinds() (same order, same id).
-struct LineKind {
-    DocKindId id = DocKindId::StokAwal;
-    QString lineReadProc{};              // one line for "Ubah": "Pengadaan_detail_ambildata", ...
-    QString quantityChangeProc{};        // outbound kinds: the quantity change; empty for the inbound ones
-    bool addTitleOnPage = true;          // the add title goes on the dialog's page tab (else in its window caption)
-    QString counterpartCaption{};        // the line list's caption of the counterpart: "Sumber Dana", "Nama PBF", ...
-    QString dialogCounterpartLabel{};    // the line dialog's label of the counterpart
-    QString dialogCounterpartCaption{};  // and its caption
-    bool copiesCounterpart = true;       // Retur Keluar leaves the dialog's counterpart at "-"
-    QString pemanggil{};                 // the line dialog's caller identifier with the lookups
-    bool choosesSuppliers = true;        // inbound: PBF and principal are chosen (hidden in Alokasi Masuk)
-    bool requiresSuppliers = false;      // Stok Awal refuses a line without PBF or principal
-    bool computesOnLoad = false;         // Alokasi Masuk runs the price computation after loading a line
-
-    TransDetail* (*newDetail)(QWidget* parent) = nullptr;
-    TransDetail* (*currentDetail)() = nullptr;
-    LineEdit* (*newLineEdit)(QWidget* parent) = nullptr;
-};
-
-const std::array<LineKind, kDocKindCount>& lineKinds();
+// The line side of a kind: docKind(id).line.
 const LineKind& lineKind(DocKindId id);
 
 // Statement texts of the line family.

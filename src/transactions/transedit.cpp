@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/operation.h"
-#include "app/tfmain.h"
+#include "services/operation.h"
+#include "services/session.h"
 #include "server/query.h"
 #include "transactions/translist.h"
 #include "widgets/controls.h"
@@ -134,7 +134,7 @@ void TransEdit::btSimpanClick() {
     }
     const bool tambah = jenis_transaksi == QLatin1String("tambah");
     if (!tambah && jenis_transaksi != QLatin1String("ubah")) return;
-    TfMain& m = *TfMain::instance();
+    const Session& m = session();
     const bool funding = kind_.counterpart.fundingSource;
     const bool ok = op::run(op::kConnectServer, [&](Query& q) {
         op::prepare(q, tambah ? docsql::create(kind_) : docsql::change(kind_));

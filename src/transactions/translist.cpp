@@ -12,19 +12,14 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/operation.h"
-#include "app/tfmain.h"
 #include "server/query.h"
+#include "services/operation.h"
+#include "services/session.h"
+#include "services/status.h"
 #include "transactions/lines.h"
 #include "transactions/transedit.h"
 #include "widgets/controls.h"
 #include "widgets/stringgrid.h"
-
-namespace {
-TfMain& mainWindow() {
-    return *TfMain::instance();
-}
-}  // namespace
 
 TransList::TransList(const DocKind& kind, QWidget* parent) : PageScreen(parent), kind_(kind) {
     setObjectName(kind.listClass.mid(1));
@@ -182,12 +177,12 @@ QString TransList::selectedKey() const {
     return sgData->cell(0, sgData->row());
 }
 QString TransList::selectedNumber() const {
-    return sgData->cell(kind_.numberColumn, sgData->row());
+    return sgData->cell(kind_.grid.columnOf(QStringLiteral("trans_no")), sgData->row());
 }
 
 void TransList::btFilterClick() {
     const QString status = statusFilter();
-    TfMain& m = mainWindow();
+    const Session& m = session();
     op::run(op::kConnectSistem, [&](Query& q) {
         op::prepare(q, docsql::list(kind_),
                     {{QStringLiteral("var_unit"), m.user_unit},
@@ -202,7 +197,7 @@ void TransList::btFilterClick() {
 }
 
 void TransList::btTambahClick() {
-    TfMain& m = mainWindow();
+    const Session& m = session();
     std::unique_ptr<TransEdit> d(kind_.newEdit(this));
     d->jenis_transaksi = QStringLiteral("tambah");
     d->setWindowTitle(QStringLiteral("Tambah Data Transaksi ") + kind_.name);
@@ -216,7 +211,7 @@ void TransList::btTambahClick() {
 }
 
 void TransList::btUbahClick() {
-    TfMain& m = mainWindow();
+    const Session& m = session();
     std::unique_ptr<TransEdit> d(kind_.newEdit(this));
     d->jenis_transaksi = QStringLiteral("ubah");
     d->setWindowTitle(QStringLiteral("Ubah Data Transaksi ") + kind_.name);
@@ -250,12 +245,12 @@ void TransList::btHapusClick() {
         msg::information(QStringLiteral("Tidak ada data yang bisa dihapus!"));
         return;
     }
-    TfMain& m = mainWindow();
+    const Session& m = session();
     const QString key = selectedKey();
     const QString number = selectedNumber();
     // A read that fails has shown its warning and left no status behind: nothing is deleted.
-    if (!m.trans_master_cekstatus(key)) return;
-    if (m.TransMaster_Status != QLatin1String("0")) {
+    if (!status::trans_master_cekstatus(key)) return;
+    if (status::TransMaster_Status() != QLatin1String("0")) {
         msg::information(QStringLiteral("Data hanya bisa dihapus ketika masih berstatus DRAFT!"));
         return;
     }
@@ -295,8 +290,8 @@ void TransList::btn2Click() {
 
 void TransList::changeStatus(const QString& confirmation, const QString& code) {
     if (!msg::confirm(confirmation)) return;
-    TfMain& m = mainWindow();
-    m.trans_master_updatestatus(selectedKey(), code, m.user_uuid);
+    const Session& m = session();
+    status::trans_master_updatestatus(selectedKey(), code, m.user_uuid);
     // Refreshed whether or not the change went through, so the grid shows what the server holds.
     btFilterClick();
 }

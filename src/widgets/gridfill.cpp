@@ -1,6 +1,5 @@
 #include "widgets/gridfill.h"
 
-#include "app/tfmain.h"
 #include "server/errors.h"
 #include "server/query.h"
 #include "widgets/stringgrid.h"
@@ -23,14 +22,6 @@ void applyEmptyShape(StringGrid* g, EmptyShape shape) {
         if (shape == EmptyShape::A) g->setColWidth(0, 0);
     }
     g->endUpdate();
-}
-
-static void autoSize(StringGrid* g, int c) {
-    if (TfMain* m = TfMain::instance()) {
-        m->AutoSizeCol(g, c);
-    } else {
-        g->autoSizeCol(c);
-    }
 }
 
 int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
@@ -78,7 +69,7 @@ int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
                 g->setColWidth(c, 0);  // hidden columns stay hidden
             }
         for (int c = 0; c < ncols; ++c)
-            if (l.columns[size_t(c)].autoSize) autoSize(g, c);
+            if (l.columns[size_t(c)].autoSize) g->autoSizeCol(c);
     }
     return n;
 }

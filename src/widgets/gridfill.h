@@ -19,11 +19,11 @@ inline const QString kRecNo = QStringLiteral("#recno");
 
 // One column of a result grid.
 struct GridColumn {
-    QString caption;                   // header text; empty for hidden columns
-    QString source;                    // result column, or kRecNo
-    int width = 0;                     // initial width (0: hidden)
-    bool autoSize = false;             // sized to its widest text after the rows are written
-    std::optional<int> finalWidth{};   // width set again after the rows are written (hidden: 0 by default)
+    QString caption;                  // header text; empty for hidden columns
+    QString source;                   // result column, or kRecNo
+    int width = 0;                    // initial width (0: hidden)
+    bool autoSize = false;            // sized to its widest text after the rows are written
+    std::optional<int> finalWidth{};  // width set again after the rows are written (hidden: 0 by default)
 };
 
 // A screen's column table and the choices of its family.
@@ -35,6 +35,13 @@ struct GridLayout {
     // The final widths and the auto-sizing run only when the grid has more than this many rows, header
     // included (line lists and the sediaan list use 1).
     int finalStepMinRows = 0;
+
+    // The grid column that shows result column `source`, or -1.
+    int columnOf(const QString& source) const {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].source == source) return int(i);
+        return -1;
+    }
 };
 
 // Fills the grid from the opened query by the one routine every list uses; sets the count label
@@ -47,7 +54,9 @@ void applyEmptyShape(StringGrid* grid, EmptyShape shape);
 
 // "Jumlah Data : 0", the count label before the first fill.
 inline const QString kCountInitial = QStringLiteral("Jumlah Data : 0");
-inline QString countText(int n) { return QStringLiteral("Jumlah data : ") + QString::number(n); }
+inline QString countText(int n) {
+    return QStringLiteral("Jumlah data : ") + QString::number(n);
+}
 
 // Money on labels: "Rp. " + the server's amount text trimmed + ",-"; "Rp. 0,-" without an amount.
 QString moneyText(const QString& serverAmount);

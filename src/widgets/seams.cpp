@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <cmath>
 
+#include "server/busy.h"
+
 namespace msg {
 namespace {
 Handler g_handler;
@@ -35,11 +37,21 @@ bool show(Kind kind, const QString& text) {
 }
 }  // namespace
 
-void warning(const QString& text) { show(Kind::Warning, text); }
-void information(const QString& text) { show(Kind::Information, text); }
-void error(const QString& text) { show(Kind::Error, text); }
-bool confirm(const QString& text) { return show(Kind::Confirmation, text); }
-void setHandler(Handler handler) { g_handler = std::move(handler); }
+void warning(const QString& text) {
+    show(Kind::Warning, text);
+}
+void information(const QString& text) {
+    show(Kind::Information, text);
+}
+void error(const QString& text) {
+    show(Kind::Error, text);
+}
+bool confirm(const QString& text) {
+    return show(Kind::Confirmation, text);
+}
+void setHandler(Handler handler) {
+    g_handler = std::move(handler);
+}
 }  // namespace msg
 
 namespace modal {
@@ -50,7 +62,9 @@ int exec(QDialog* dialog) {
     if (g_handler) return g_handler(dialog);
     return dialog->exec();
 }
-void setHandler(Handler handler) { g_handler = std::move(handler); }
+void setHandler(Handler handler) {
+    g_handler = std::move(handler);
+}
 }  // namespace modal
 
 namespace desktop {
@@ -62,7 +76,9 @@ QRect geometry() {
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry();
     return QRect(0, 0, 1024, 768);
 }
-void setOverride(std::optional<QRect> rect) { g_override = rect; }
+void setOverride(std::optional<QRect> rect) {
+    g_override = rect;
+}
 void centre(QWidget* w) {
     const QRect d = geometry();
     const QSize size = w->frameGeometry().size();
@@ -84,8 +100,12 @@ namespace clock_seam {
 namespace {
 std::optional<QDateTime> g_now;
 }
-QDateTime now() { return g_now ? *g_now : QDateTime::currentDateTime(); }
-void setOverride(std::optional<QDateTime> now) { g_now = std::move(now); }
+QDateTime now() {
+    return g_now ? *g_now : QDateTime::currentDateTime();
+}
+void setOverride(std::optional<QDateTime> now) {
+    g_now = std::move(now);
+}
 }  // namespace clock_seam
 
 namespace shell {
@@ -96,5 +116,29 @@ bool open(const QString& path) {
     if (g_handler) return g_handler(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
-void setHandler(Handler handler) { g_handler = std::move(handler); }
+void setHandler(Handler handler) {
+    g_handler = std::move(handler);
+}
 }  // namespace shell
+
+WaitCursor::WaitCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        shown_ = true;
+    }
+}
+
+WaitCursor::~WaitCursor() {
+    if (shown_) QApplication::restoreOverrideCursor();
+}
+
+void showWaitCursorWhenBusy() {
+    busy::setHook([](bool waiting) {
+        static std::optional<WaitCursor> cursor;
+        if (waiting) {
+            cursor.emplace();
+        } else {
+            cursor.reset();
+        }
+    });
+}

@@ -52,6 +52,21 @@ using Handler = std::function<bool(const QString&)>;
 void setHandler(Handler handler);
 }  // namespace shell
 
+// Shows the wait cursor for as long as it lives (in a program with a GUI).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_ = false;
+};
+
+// Shows the wait cursor whenever the data path waits on the server.
+void showWaitCursorWhenBusy();
+
 // The most recently created screen of a class: edit dialogs reach their list, lookups their caller.
 template <class T>
 class CurrentInstance {

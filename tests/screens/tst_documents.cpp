@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/startup.h"
 #include "app/commands.h"
 #include "lookups/callers.h"
 #include "lookups/picker.h"
@@ -382,7 +383,8 @@ private slots:
         QCOMPARE(k.detailHeaderReadProc, detailReads[kind]);
         static const QList<double> widths{0.75, 0.6, 0.8, 0.8, 0.8, 0.8};
         QCOMPARE(k.detailWidthFraction, widths[kind]);
-        // The header dialog is registered with its lookup under its caller identifier.
+        // The header dialog is registered with its lookup under its caller identifier at start-up.
+        startup::registerLookupCallers();
         QVERIFY(lookup::callerIds(e.lookupClass).contains(e.pemanggil));
     }
 

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/commands.h"
-#include "app/operation.h"
+#include "services/operation.h"
 #include "server/query.h"
 #include "testkit.h"
 #include "widgets/pagescreen.h"

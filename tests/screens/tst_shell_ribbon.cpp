@@ -20,8 +20,8 @@ QStringList layoutOf(RibbonPane* pane) {
     for (QObject* o : pane->children()) {
         if (auto* b = qobject_cast<RibbonButton*>(o)) {
             int image = -1;
-            for (int i = 0; i < dm().il_menu32.size(); ++i)
-                if (dm().il_menu32[i].cacheKey() == b->icon().cacheKey()) image = i;
+            for (int i = 0; i < TfMain::instance()->il_menu32.size(); ++i)
+                if (TfMain::instance()->il_menu32[i].cacheKey() == b->icon().cacheKey()) image = i;
             out << QString("%1 (%2)%3").arg(b->text()).arg(image).arg(b->isEnabled() ? "" : " disabled");
         } else if (o->objectName() == "separator") {
             out << "|";
@@ -157,7 +157,7 @@ private slots:
             names << a->objectName();
             // Its image comes from the 16-pixel list.
             bool fromList = false;
-            for (const QIcon& i : dm().il_action) fromList = fromList || i.cacheKey() == a->icon().cacheKey();
+            for (const QIcon& i : TfMain::instance()->il_action) fromList = fromList || i.cacheKey() == a->icon().cacheKey();
             QVERIFY2(fromList, qPrintable(a->objectName()));
         }
         QCOMPARE(names,
@@ -256,8 +256,8 @@ private slots:
 
     void imageListsHoldDistinctPictures() {
         FakeEnv env;
-        QCOMPARE(dm().il_menu32.size(), 17);
-        QCOMPARE(dm().il_action.size(), 5);
+        QCOMPARE(TfMain::instance()->il_menu32.size(), 17);
+        QCOMPARE(TfMain::instance()->il_action.size(), 5);
         auto check = [](const QList<QIcon>& list, int side) {
             QList<QImage> seen;
             for (int i = 0; i < list.size(); ++i) {
@@ -274,8 +274,8 @@ private slots:
             }
             return QString();
         };
-        QCOMPARE(check(dm().il_menu32, 32), QString());
-        QCOMPARE(check(dm().il_action, 16), QString());
+        QCOMPARE(check(TfMain::instance()->il_menu32, 32), QString());
+        QCOMPARE(check(TfMain::instance()->il_action, 16), QString());
     }
 
     void aboutBoxTextsAndShape() {

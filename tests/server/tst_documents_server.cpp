@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "app/operation.h"
+#include "services/operation.h"
 #include "lookups/picker.h"
 #include "server/errors.h"
 #include "server/mariadb_driver.h"
@@ -130,7 +130,7 @@ QString createThroughTheDialog(RealEnv& env, TransList& list, const QString& num
         return d->result();
     });
     list.btTambahClick();
-    const int r = rowWith(list.sgData, k.numberColumn, number);
+    const int r = rowWith(list.sgData, k.grid.columnOf("trans_no"), number);
     return r > 0 ? list.sgData->cell(0, r) : QString();
 }
 

@@ -103,7 +103,7 @@ class TestE2eLines : public QObject {
 
     // Selects the document with the number in the list; false when it is not listed.
     static bool select(TransList* list, const QString& number) {
-        const int r = rowWith(list->sgData, list->kind().numberColumn, number);
+        const int r = rowWith(list->sgData, list->kind().grid.columnOf("trans_no"), number);
         if (r > 0) list->sgData->setRow(r);
         return r > 0;
     }

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/tfmain.h"
-#include "server/fake_driver.h"
+#include "fake_driver.h"
 #include "server/tdm.h"
 #include "widgets/seams.h"
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "server/errors.h"
-#include "server/fake_driver.h"
+#include "fake_driver.h"
 #include "server/tdm.h"
 #include "widgets/gridfill.h"
 #include "widgets/stringgrid.h"

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "server/errors.h"
-#include "server/fake_driver.h"
+#include "fake_driver.h"
 #include "server/mariadb_driver.h"
 #include "server/statement.h"
 #include "server/tdm.h"

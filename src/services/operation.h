@@ -24,6 +24,10 @@ bool run(const QString& connectFail, const std::function<void(Query&)>& body, co
 bool readRecord(const QString& text, std::initializer_list<std::pair<QString, QString>> params,
                 const std::function<void(Query&)>& read);
 
+// The connect step of every operation; the main window installs its own, which also writes the status bar.
+// Without one, the connection is opened anew.
+void setConnector(std::function<void()> connect);
+
 // Closes the shared query, sets its text and sets each named parameter.
 void prepare(Query& q, const QString& text, std::initializer_list<std::pair<QString, QString>> params = {});
 }  // namespace op

@@ -1,29 +1,35 @@
-// The document status service of the main window: read and change a document's status code, the same
-// for every document kind.
-#include "app/operation.h"
-#include "app/tfmain.h"
-#include "server/query.h"
+#include "services/status.h"
 
-bool TfMain::trans_master_cekstatus(const QString& trans_uuid) {
+#include "server/query.h"
+#include "services/operation.h"
+
+namespace status {
+
+QString& TransMaster_Status() {
+    static QString s;
+    return s;
+}
+
+bool trans_master_cekstatus(const QString& trans_uuid) {
     // Emptied before the read: a read that fails must never leave an earlier document's status behind
     // for a deletion to act on.
-    TransMaster_Status.clear();
+    TransMaster_Status().clear();
     return op::run(
         op::kConnectSistem,
         [&](Query& q) {
             op::prepare(q, kCekStatus, {{QStringLiteral("trans_uuid"), trans_uuid}});
             q.open();
-            QString status;
+            QString code;
             if (q.recordCount() > 0) {
                 q.first();
-                status = q.fieldByName(QStringLiteral("trans_status")).asString();
+                code = q.fieldByName(QStringLiteral("trans_status")).asString();
             }
-            TransMaster_Status = status;
+            TransMaster_Status() = code;
         },
         op::kGagalMengambil);
 }
 
-bool TfMain::trans_master_updatestatus(const QString& var_uuid, const QString& var_index, const QString& var_admin) {
+bool trans_master_updatestatus(const QString& var_uuid, const QString& var_index, const QString& var_admin) {
     return op::run(
         op::kConnectSistem,
         [&](Query& q) {
@@ -35,3 +41,5 @@ bool TfMain::trans_master_updatestatus(const QString& var_uuid, const QString& v
         },
         op::kGagalMengambil);
 }
+
+}  // namespace status

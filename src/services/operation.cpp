@@ -1,15 +1,23 @@
-#include "app/operation.h"
+#include "services/operation.h"
 
-#include "app/tfmain.h"
 #include "server/errors.h"
 #include "server/tdm.h"
 #include "widgets/seams.h"
 
 namespace op {
 
+static std::function<void()>& connector() {
+    static std::function<void()> c;
+    return c;
+}
+
+void setConnector(std::function<void()> connect) {
+    connector() = std::move(connect);
+}
+
 static void serverConnect() {
-    if (TfMain* m = TfMain::instance()) {
-        m->ServerConnect();
+    if (connector()) {
+        connector()();
     } else {
         dm().fdx.setActive(false);
         dm().fdx.setActive(true);

@@ -1,4 +1,4 @@
-#include "server/fake_driver.h"
+#include "fake_driver.h"
 
 #include <QRegularExpression>
 

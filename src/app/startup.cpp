@@ -1,0 +1,15 @@
+#include "app/startup.h"
+
+#include "admin/admin.h"
+#include "masters/sediaan.h"
+#include "transactions/detailedit.h"
+#include "transactions/kinds.h"
+
+namespace startup {
+void registerLookupCallers() {
+    registerSediaanLookupCallers();
+    registerHeaderLookupCallers();
+    registerLineLookupCallers();
+    registerAdminLookupCallers();
+}
+}  // namespace startup

@@ -1,0 +1,23 @@
+#include "server/busy.h"
+
+namespace busy {
+namespace {
+Hook& hook() {
+    static Hook h;
+    return h;
+}
+int depth = 0;
+}  // namespace
+
+void setHook(Hook h) {
+    hook() = std::move(h);
+}
+
+Scope::Scope() {
+    if (depth++ == 0 && hook()) hook()(true);
+}
+
+Scope::~Scope() {
+    if (--depth == 0 && hook()) hook()(false);
+}
+}  // namespace busy

@@ -1,0 +1,6 @@
+#include "services/session.h"
+
+Session& session() {
+    static Session s;
+    return s;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+// The logged-in user's record: written by the login, read by every screen that sends the user's unit or key.
+struct Session {
+    QString user_unit;
+    QString user_unit_nama;
+    QString user_uuid;
+    QString user_username;
+    QString user_level;
+    QString user_namalengkap;
+    QString user_unit_jenis;
+
+    void clear() { *this = Session{}; }
+};
+
+// The program's one session.
+Session& session();
