@@ -2,14 +2,12 @@
 
 #include "admin/admin.h"
 #include "masters/sediaan.h"
-#include "transactions/detailedit.h"
 #include "transactions/kinds.h"
 
 namespace startup {
 void registerLookupCallers() {
     registerSediaanLookupCallers();
-    registerHeaderLookupCallers();
-    registerLineLookupCallers();
+    registerDocumentLookupCallers();
     registerAdminLookupCallers();
 }
 }  // namespace startup

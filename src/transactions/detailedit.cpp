@@ -104,32 +104,6 @@ QString fixed2(long double value) {
 
 namespace {
 
-// The lookups' caller tables: each line dialog is a caller of the sediaan picker, the inbound ones in
-// catalogue mode, the outbound ones in unit-stock mode; Stok Awal and Pengadaan also choose PBF and principal.
-template <class C>
-void registerSuppliers(const QString& pemanggil) {
-    lookup::registerCaller<TfPilihPBF, C>(pemanggil, {{[](C& c, const QString& t) { c.lbNamaPBF->setText(t); }, {2}},
-                                                      {[](C& c, const QString& t) { c.pbf_uuid = t; }, {0}}});
-    lookup::registerCaller<TfPilihPrincipal, C>(pemanggil,
-                                                {{[](C& c, const QString& t) { c.lbNamaPrincipal->setText(t); }, {2}},
-                                                 {[](C& c, const QString& t) { c.principal_uuid = t; }, {0}}});
-}
-
-}  // namespace
-
-void registerLineLookupCallers() {
-    lookup::registerCatalogueCaller<TftStokAwal_Detail_Edit>(lineKind(DocKindId::StokAwal).pemanggil);
-    lookup::registerCatalogueCaller<TftPengadaan_Detail_Edit>(lineKind(DocKindId::Pengadaan).pemanggil);
-    lookup::registerCatalogueCaller<TftAlokasiMasuk_Detail_Edit>(lineKind(DocKindId::AlokasiMasuk).pemanggil);
-    lookup::registerStockCaller<TftAlokasiKeluar_Detail_Edit>(lineKind(DocKindId::AlokasiKeluar).pemanggil);
-    lookup::registerStockCaller<TftReturMasuk_Detail_Edit>(lineKind(DocKindId::ReturMasuk).pemanggil);
-    lookup::registerStockCaller<TftReturKeluar_Detail_Edit>(lineKind(DocKindId::ReturKeluar).pemanggil);
-    registerSuppliers<TftStokAwal_Detail_Edit>(lineKind(DocKindId::StokAwal).pemanggil);
-    registerSuppliers<TftPengadaan_Detail_Edit>(lineKind(DocKindId::Pengadaan).pemanggil);
-}
-
-namespace {
-
 QLabel* label(const QString& name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);

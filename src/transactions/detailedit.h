@@ -179,7 +179,3 @@ public:
     explicit TftReturKeluar_Detail_Edit(QWidget* parent = nullptr)
         : OutboundLineEdit(docKind(DocKindId::ReturKeluar), parent) {}
 };
-
-// Registers the line dialogs as callers of the sediaan picker and, where they choose them, of the PBF and
-// principal lookups.
-void registerLineLookupCallers();

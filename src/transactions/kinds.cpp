@@ -2,6 +2,7 @@
 
 #include "lookups/callers.h"
 #include "lookups/lookups.h"
+#include "lookups/pilihsediaan.h"
 #include "services/status.h"
 #include "transactions/detailedit.h"
 #include "transactions/lines.h"
@@ -83,6 +84,26 @@ void registerEditCaller(const QString& pemanggil) {
                                        {[](E& e, const QString& key) { e.counterpartKey() = key; }, {0}}});
 }
 
+// The line dialog as a caller: the inbound ones of the sediaan picker in catalogue mode, the outbound ones in
+// unit-stock mode; the inbound ones that choose PBF and principal also of those lookups.
+template <class DetailEdit>
+void registerLineCallers(const DocKind& k) {
+    using C = DetailEdit;
+    const QString& pemanggil = k.line.pemanggil;
+    if constexpr (std::is_base_of_v<InboundLineEdit, C>) {
+        lookup::registerCatalogueCaller<C>(pemanggil);
+        if (!k.line.choosesSuppliers) return;
+        lookup::registerCaller<TfPilihPBF, C>(pemanggil,
+                                              {{[](C& c, const QString& t) { c.lbNamaPBF->setText(t); }, {2}},
+                                               {[](C& c, const QString& t) { c.pbf_uuid = t; }, {0}}});
+        lookup::registerCaller<TfPilihPrincipal, C>(
+            pemanggil, {{[](C& c, const QString& t) { c.lbNamaPrincipal->setText(t); }, {2}},
+                        {[](C& c, const QString& t) { c.principal_uuid = t; }, {0}}});
+    } else {
+        lookup::registerStockCaller<C>(pemanggil);
+    }
+}
+
 // A kind's row with what comes from its types: the named classes of its list, header dialog, line list and
 // line dialog, their factories and current instances, and the counterpart's lookup.
 template <class List, class Edit, class Detail, class DetailEdit, class Lookup>
@@ -100,6 +121,7 @@ DocKind screens(DocKind k) {
     k.line.newDetail = make<TransDetail, Detail>;
     k.line.currentDetail = current<TransDetail, Detail>;
     k.line.newLineEdit = make<LineEdit, DetailEdit>;
+    k.registerLineLookupCallers = registerLineCallers<DetailEdit>;
     return k;
 }
 
@@ -307,9 +329,12 @@ const std::array<DocKind, kDocKindCount>& docKinds() {
     return kinds;
 }
 
-// Every header dialog is a caller of its counterpart's lookup from the start.
-void registerHeaderLookupCallers() {
-    for (const DocKind& k : docKinds()) k.registerLookupCaller(k.counterpart.pemanggil);
+// Every header and line dialog is a caller of its lookups from the start.
+void registerDocumentLookupCallers() {
+    for (const DocKind& k : docKinds()) {
+        k.registerLookupCaller(k.counterpart.pemanggil);
+        k.registerLineLookupCallers(k);
+    }
 }
 
 const DocKind& docKind(DocKindId id) {

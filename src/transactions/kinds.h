@@ -103,6 +103,9 @@ struct DocKind {
     // Registers the header dialog as that lookup's caller: the pick writes the name into the row 2 label
     // and the key into the counterpart field.
     void (*registerLookupCaller)(const QString& pemanggil) = nullptr;
+    // Registers the line dialog as the sediaan picker's caller and, where it chooses them, the PBF and
+    // principal lookups'.
+    void (*registerLineLookupCallers)(const DocKind& kind) = nullptr;
 };
 
 // The table, in the order of the ribbon's buttons.
@@ -121,5 +124,6 @@ extern const QString kHapus;  // transaksi_master_hapus
 // Every statement the document family sends, for the contract with the server.
 QStringList documentStatements();
 
-// Registers every header dialog as a caller of its counterpart's lookup.
-void registerHeaderLookupCallers();
+// Registers every header dialog as a caller of its counterpart's lookup and every line dialog as a caller of
+// the sediaan picker (and of the supplier lookups where it chooses them).
+void registerDocumentLookupCallers();
