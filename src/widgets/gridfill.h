@@ -35,10 +35,14 @@ struct GridLayout {
     // The final widths and the auto-sizing run only when the grid has more than this many rows, header
     // included (line lists and the sediaan list use 1).
     int finalStepMinRows = 0;
+    // The columns whose texts together identify a record: the record selected before a fill is found again
+    // by them after it.
+    std::vector<int> keyColumns{0};
 };
 
 // Fills the grid from the opened query by the one routine every list uses; sets the count label
-// ("Jumlah data : N") when given. Every result column is looked up before anything changes, so a result
+// ("Jumlah data : N") when given. Afterwards the record that was current before the fill, found by its key,
+// is current and shown selected; when it is gone, the first record is. Every result column is looked up before anything changes, so a result
 // without one leaves grid and label as they were (and throws ServerError). Returns the record count.
 int fillGrid(StringGrid* grid, Query& query, const GridLayout& layout, QLabel* count = nullptr);
 

@@ -753,6 +753,57 @@ private slots:
         QVERIFY(!env.connectionActive());
     }
 
+    // After every fill the document selected before it is current and shown selected, found by its key, else
+    // the first; the status menu, Ubah, Detail and Hapus act on exactly the document shown.
+    void refillKeepsTheSelectedDocument_data() { addKindRows(); }
+    void refillKeepsTheSelectedDocument() {
+        QFETCH(int, kind);
+        const Expect& e = expectOf(kind);
+        FakeEnv env;
+        env.logIn();
+        auto l = filledList(env, e, 3);
+        l->show();
+        QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+        QCOMPARE(highlightedRow(l->sgData), 1);
+        clickCell(l->sgData, 3, 2);
+        QCOMPARE(l->sgData->row(), 2);
+        // "Finish" on the second document; the refresh lists it third.
+        const QList<QStringList> rows = listRows(3);
+        env.fake->answerFor(procOf(e.list), kListColumns, {rows[2], rows[0], rows[1]});
+        env.seams.answers = {true};
+        l->Draft2->trigger();
+        QCOMPARE(env.fake->calls.size(), 2);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("trans_uuid-2"));
+        QCOMPARE(l->sgData->cell(0, 3), QString("trans_uuid-2"));
+        QCOMPARE(l->sgData->row(), 3);
+        QCOMPARE(highlightedRow(l->sgData), 3);
+
+        // Ubah and Detail read the header of the document shown selected.
+        env.fake->clear();
+        env.fake->answerFor(procOf(e.read), kHeaderColumns, {});
+        l->btUbah->click();
+        l->btDetail->click();
+        QCOMPARE(env.fake->calls.size(), 2);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("trans_uuid-2"));
+        QCOMPARE(env.fake->calls[1].param("var_uuid"), QString("trans_uuid-2"));
+        QCOMPARE(env.seams.messages, (QList<Message>{confirmation("Ubah status transaksi menjadi DISETUJUI?"),
+                                                     warning("Data tidak tersedia!"), warning("Data tidak tersedia!")}));
+
+        // A filter that no longer finds it selects the first document, which Hapus then checks.
+        env.fake->clear();
+        env.seams.messages.clear();
+        env.fake->answerFor(procOf(e.list), kListColumns, {rows[2], rows[0]});
+        l->btFilter->click();
+        QCOMPARE(l->sgData->row(), 1);
+        QCOMPARE(highlightedRow(l->sgData), 1);
+        env.fake->answerFor("trans_master_cekstatus", {"trans_status"}, {{"2"}});
+        l->btHapus->click();
+        QCOMPARE(env.fake->calls.last().param("trans_uuid"), QString("trans_uuid-3"));
+        QCOMPARE(env.seams.messages,
+                 QList<Message>{information("Data hanya bisa dihapus ketika masih berstatus DRAFT!")});
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
     void headerDialogLayout_data() { addKindRows(); }
     void headerDialogLayout() {
         QFETCH(int, kind);

@@ -931,6 +931,51 @@ private slots:
         QCOMPARE(env.fake->events.count("connect"), env.fake->events.count("close"));
     }
 
+    // After every fill the line selected before it is current and shown selected, found by its key, else the
+    // first; Ubah and Hapus act on exactly the line shown.
+    void refillKeepsTheSelectedLine_data() { addKindRows(true, true); }
+    void refillKeepsTheSelectedLine() {
+        QFETCH(int, kind);
+        const Expect& e = expectOf(kind);
+        FakeEnv env;
+        env.logIn();
+        auto f = lineList(env, e, 3);
+        StringGrid* g = f.detail->sgData;
+        f.detail->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.detail.get()));
+        const int nameColumn = e.inbound ? 4 : 2;
+        clickCell(g, nameColumn, 2);
+        QCOMPARE(g->row(), 2);
+        const QList<QStringList> rows = lineRows(3);
+        env.fake->answerFor(FakeDriver::procedureOf(e.list), kLineColumns, {rows[2], rows[0], rows[1]});
+        f.detail->btFilter->click();
+        QCOMPARE(g->cell(0, 3), QString("transd_uuid-2"));
+        QCOMPARE(g->row(), 3);
+        QCOMPARE(highlightedRow(g), 3);
+
+        env.fake->clear();
+        env.fake->answerFor(FakeDriver::procedureOf(e.read), kInReadColumns, {});
+        f.detail->btUbah->click();
+        QCOMPARE(env.fake->calls.size(), 1);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("transd_uuid-2"));
+
+        // Deleted, the line is gone from the refill: the first line is selected.
+        env.fake->clear();
+        env.seams.messages.clear();
+        env.fake->answerFor("trans_master_cekstatus", {"trans_status"}, {{"0"}});
+        env.fake->answerFor(FakeDriver::procedureOf(e.list), kLineColumns, {rows[2], rows[0]});
+        env.seams.answers = {true};
+        f.detail->btHapus->click();
+        QCOMPARE(env.seams.messages,
+                 (QList<Message>{confirmation("Hapus data sediaan sed_nama-2 ?\r\rCatatan : Data akan dihapus permanen!"),
+                                 information("Data berhasil dihapus!")}));
+        QCOMPARE(env.fake->calls[1].param("var_uuid"), QString("transd_uuid-2"));
+        QCOMPARE(g->row(), 1);
+        QCOMPARE(highlightedRow(g), 1);
+        QCOMPARE(g->cell(0, 1), QString("transd_uuid-3"));
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
     void failedDeleteIsNotListedAgain_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<Message>("message");

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QSet>
 
 #include "server/mariadb_driver.h"
+#include "widgets/stringgrid.h"
 
 char* toString(const Message& m) {
     static const char* names[] = {"warning", "information", "error", "confirmation"};
@@ -89,6 +91,19 @@ void typeText(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
         QApplication::sendEvent(w, &release);
     }
+}
+
+void clickCell(StringGrid* g, int c, int r) {
+    const QModelIndex i = g->model()->index(r - (g->fixedRows() > 0 ? 1 : 0), c);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+}
+
+int highlightedRow(const StringGrid* g) {
+    QSet<int> rows;
+    for (const QModelIndex& i : g->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    if (rows.size() != 1) return -1;
+    return *rows.begin() + (g->fixedRows() > 0 ? 1 : 0);
 }
 
 QStringList rootSql(const QString& sql) {
