@@ -1,6 +1,5 @@
 #include "transactions/detailedit.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 #include "server/errors.h"
 #include "server/query.h"
 #include "widgets/controls.h"
+#include "widgets/dateedit.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // Numbers
@@ -276,10 +276,7 @@ InboundLineEdit::InboundLineEdit(const DocKind& kind, QWidget* parent) : LineEdi
     edKodeBatch->setObjectName(QStringLiteral("edKodeBatch"));
     edKodeBatch->setFixedWidth(200);
     addRow(QStringLiteral("Kode Batch"), edKodeBatch);
-    esdTanggalKadaluarsa = new QDateEdit(clock_seam::now().date(), page);
-    esdTanggalKadaluarsa->setObjectName(QStringLiteral("esdTanggalKadaluarsa"));
-    esdTanggalKadaluarsa->setCalendarPopup(true);
-    esdTanggalKadaluarsa->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    esdTanggalKadaluarsa = dateEdit(QStringLiteral("esdTanggalKadaluarsa"), page);
     addRow(QStringLiteral("Tanggal Kadaluarsa"), esdTanggalKadaluarsa);
     edJumlah = integerEdit(QStringLiteral("edJumlah"), page);
     addRow(QStringLiteral("Jumlah"), edJumlah);
@@ -382,6 +379,7 @@ void InboundLineEdit::btSimpanClick() {
             return;
         }
     }
+    if (!checkDate(esdTanggalKadaluarsa, QStringLiteral("Tanggal Kadaluarsa"), msg::Kind::Warning)) return;
     if (!hitung()) return;
     const bool tambah = jenis_transaksi == QLatin1String("tambah");
     if (!tambah && jenis_transaksi != QLatin1String("ubah")) return;

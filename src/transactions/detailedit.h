@@ -11,7 +11,7 @@
 #include "transactions/lines.h"
 #include "widgets/seams.h"
 
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -99,7 +99,7 @@ public:
     QPushButton* btPilihPrincipal = nullptr;
     QLabel* lbNamaPrincipal = nullptr;
     QLineEdit* edKodeBatch = nullptr;
-    QDateEdit* esdTanggalKadaluarsa = nullptr;
+    DateEdit* esdTanggalKadaluarsa = nullptr;
     QSpinBox* edJumlah = nullptr;
     QLineEdit* edHargaFaktur = nullptr;
     QLineEdit* edAtribusi = nullptr;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include "transactions/lines.h"
 #include "transactions/transedit.h"
 #include "widgets/controls.h"
+#include "widgets/dateedit.h"
 #include "widgets/stringgrid.h"
 
 namespace {
@@ -186,6 +186,9 @@ QString TransList::selectedNumber() const {
 }
 
 void TransList::btFilterClick() {
+    if (!checkDate(esdAwal, QStringLiteral("Tanggal awal"), msg::Kind::Warning) ||
+        !checkDate(esdAkhir, QStringLiteral("Tanggal akhir"), msg::Kind::Warning))
+        return;
     const QString status = statusFilter();
     TfMain& m = mainWindow();
     op::run(op::kConnectSistem, [&](Query& q) {

@@ -1,8 +1,6 @@
 #include "widgets/controls.h"
 
-#include <QDateEdit>
 #include <QPushButton>
-#include <algorithm>
 
 QPushButton* flatButton(const QString& name, const QString& caption, QWidget* parent, int width) {
     auto* b = new QPushButton(caption, parent);
@@ -10,13 +8,4 @@ QPushButton* flatButton(const QString& name, const QString& caption, QWidget* pa
     b->setAutoDefault(false);  // Enter in an edit never presses a button
     if (width > 0) b->setFixedWidth(width);
     return b;
-}
-
-QDateEdit* dateEdit(const QString& name, QWidget* parent) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setFixedWidth(std::max(70, e->sizeHint().width()));
-    return e;
 }

@@ -1,20 +1,22 @@
 // The six stock document kinds against the recording fake driver: transaction lists, the delete guard,
 // the status menu, the header dialogs and the status service. One suite; every case runs for every kind.
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/commands.h"
 #include "lookups/callers.h"
 #include "lookups/picker.h"
 #include "testkit.h"
+#include "widgets/dateedit.h"
 #include "transactions/transedit.h"
 #include "transactions/translist.h"
 #include "widgets/stringgrid.h"
@@ -474,6 +476,44 @@ private slots:
         QCOMPARE(env.seams.messages, QList<Message>{information("Tidak ada data yang bisa dihapus!")});
         QVERIFY(env.fake->events.isEmpty());
         CHECK_NO_PROBLEMS(env.seams);
+    }
+
+    // The date range is sent as typed from the keyboard; a date that does not exist is refused naming the
+    // field, before anything is sent, and the grid stays as it was.
+    void filterTypedDates_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("start");
+        for (const TypedDate& t : typedDates())
+            for (const bool start : {true, false})
+                QTest::addRow("%s, %s", t.tag, start ? "from" : "to") << t.typed << t.date << start;
+    }
+    void filterTypedDates() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(bool, start);
+        const Expect& e = expectOf(int(DocKindId::AlokasiKeluar));
+        FakeEnv env;
+        env.logIn();
+        auto l = filledList(env, e, 2);
+        l->show();
+        QVERIFY(QTest::qWaitForWindowActive(l.get()));
+        typeDate(start ? l->esdAwal : l->esdAkhir, typed, !start);
+        env.fake->answerFor(procOf(e.list), kListColumns, listRows(1));
+        QTest::mouseClick(l->btFilter, Qt::LeftButton);
+        if (date.isValid()) {
+            QVERIFY(env.seams.messages.isEmpty());
+            QCOMPARE(env.fake->calls.size(), 1);
+            QCOMPARE(env.fake->calls[0].param("var_dstart"), start ? date.toString("yyyy-MM-dd") : "2024-01-01");
+            QCOMPARE(env.fake->calls[0].param("var_dend"), start ? "2026-03-15" : date.toString("yyyy-MM-dd"));
+            QCOMPARE(l->sgData->rowCount(), 2);
+            return;
+        }
+        const QString field = start ? "Tanggal awal" : "Tanggal akhir";
+        QCOMPARE(env.seams.messages, QList<Message>{warning(invalidDateText(field))});
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), (start ? l->esdAwal : l->esdAkhir)->lineEdit());
+        QCOMPARE(l->sgData->rowCount(), 3);
     }
 
     void clearButtons_data() { addKindRows(); }
@@ -1142,6 +1182,81 @@ private slots:
         QVERIFY(d->isVisible());
         QCOMPARE(d->edSBBK->text(), number);
         QCOMPARE(d->edKeterangan->text(), note);
+    }
+
+    // A date typed from the keyboard, after selecting all or clicking in, is the date sent; one that does not
+    // exist is refused naming the field, with the focus in it and its text as typed, and nothing is sent.
+    void headerTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("clickIn");
+        for (const TypedDate& t : typedDates())
+            for (const bool click : {false, true})
+                QTest::addRow("%s, %s", t.tag, click ? "clicked in" : "all selected") << t.typed << t.date << click;
+    }
+    void headerTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(bool, clickIn);
+        const Expect& e = expectOf(int(DocKindId::Pengadaan));
+        FakeEnv env;
+        env.logIn();
+        auto l = newList(docKind(e.id));
+        env.fake->answerFor(procOf(e.list), kListColumns, listRows(1));
+        std::unique_ptr<TransEdit> d(docKind(e.id).newEdit(l.get()));
+        d->jenis_transaksi = "tambah";
+        d->unit_uuid = "unit-1";
+        d->counterpartKey() = "k-1";
+        d->edSBBK->setText("SB/1");
+        d->edKeterangan->setText("catatan");
+        d->esdTanggalTransaksi->setDate(QDate(2020, 6, 10));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        typeDate(d->esdTanggalTransaksi, typed, clickIn);
+        QTest::mouseClick(d->btSimpan, Qt::LeftButton);
+        if (date.isValid()) {
+            QCOMPARE(env.seams.messages, QList<Message>{information("Berhasil manambahkan data!")});
+            QCOMPARE(env.fake->calls.size(), 2);
+            QCOMPARE(env.fake->calls[0].param("var_tanggal"), date.toString("yyyy-MM-dd") + " 01:01:01");
+            QCOMPARE(d->esdTanggalTransaksi->text(), date.toString("dd/MM/yyyy"));
+            return;
+        }
+        QCOMPARE(env.seams.messages, QList<Message>{information(invalidDateText("Tanggal Transaksi"))});
+        QCOMPARE(invalidDateText("Tanggal Transaksi"),
+                 QString("Tanggal Transaksi tidak valid! Isikan tanggal yang ada, urut hari/bulan/tahun, misalnya "
+                         "31/12/2024."));
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), d->esdTanggalTransaksi->lineEdit());
+        QCOMPARE(d->esdTanggalTransaksi->text(), typed);
+        QVERIFY(d->isVisible());
+    }
+
+    // The drop-down calendar speaks Indonesian, opens on the edit's date and writes the day picked.
+    void headerDateCalendar() {
+        FakeEnv env;
+        std::unique_ptr<TransEdit> d(docKind(DocKindId::Pengadaan).newEdit(nullptr));
+        DateEdit* e = d->esdTanggalTransaksi;
+        QCOMPARE(e->objectName(), QString("esdTanggalTransaksi"));
+        QVERIFY(e->width() >= 70);
+        QVERIFY(e->lineEdit()->width() >= e->fontMetrics().horizontalAdvance("00/00/0000"));
+        e->setDate(QDate(2024, 3, 15));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        e->lineEdit()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCalendarWidget* c = e->calendar();
+        QVERIFY(c && c->isVisible());
+        QCOMPARE(c->selectedDate(), QDate(2024, 3, 15));
+        QCOMPARE(c->locale().monthName(3), QString("Maret"));
+        auto* month = c->findChild<QToolButton*>("qt_calendar_monthbutton");
+        QVERIFY(month);
+        QCOMPARE(month->text(), QString("Maret"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!c->isVisible());
+        QCOMPARE(e->text(), QString("16/03/2024"));
+        QCOMPARE(e->date(), QDate(2024, 3, 16));
+        QVERIFY(env.fake->events.isEmpty());
     }
 
     // After a failed save the dialog stays open with its input, the list is not refreshed, and a second

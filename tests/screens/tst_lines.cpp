@@ -1,6 +1,5 @@
 // Document lines against the recording fake driver: "Detail" of the transaction lists, the six line lists,
 // the inbound and outbound line dialogs. Cases run for every kind they concern.
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "lookups/lookups.h"
 #include "lookups/pilihsediaan.h"
 #include "testkit.h"
+#include "widgets/dateedit.h"
 #include "transactions/detailedit.h"
 #include "transactions/lines.h"
 #include "transactions/translist.h"
@@ -1203,6 +1203,55 @@ private slots:
             QCOMPARE(s.harga, harga);
             QVERIFY(env.fake->events.isEmpty());
         }
+    }
+
+    // The expiry typed from the keyboard is the date sent; one that does not exist is refused naming the
+    // field, before anything is sent, with the dialog open and the text as typed.
+    void expiryTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("clickIn");
+        for (const TypedDate& t : typedDates())
+            for (const bool click : {false, true})
+                QTest::addRow("%s, %s", t.tag, click ? "clicked in" : "all selected") << t.typed << t.date << click;
+    }
+    void expiryTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(bool, clickIn);
+        FakeEnv env;
+        env.logIn();
+        auto f = lineList(env, expectOf(int(DocKindId::Pengadaan)), 2);
+        QString shown, focus;
+        bool open = false;
+        env.seams.dialogs.push_back([&](QDialog* d) {
+            auto* in = qobject_cast<InboundLineEdit*>(d);
+            in->lbNamaSediaan->setText("Amoksisilin");
+            in->sediaan_uuid = "sed-1";
+            in->show();
+            if (!QTest::qWaitForWindowActive(in)) return int(QDialog::Rejected);
+            typeDate(in->esdTanggalKadaluarsa, typed, clickIn);
+            QTest::mouseClick(in->btSimpan, Qt::LeftButton);
+            shown = in->esdTanggalKadaluarsa->text();
+            focus = QApplication::focusWidget() == in->esdTanggalKadaluarsa->lineEdit() ? "date" : "elsewhere";
+            open = in->result() != QDialog::Accepted;
+            in->hide();
+            return in->result();
+        });
+        f.detail->btTambahClick();
+        CHECK_NO_PROBLEMS(env.seams);
+        if (date.isValid()) {
+            QCOMPARE(env.seams.messages, QList<Message>{information("Berhasil menyimpan data!")});
+            QCOMPARE(env.fake->calls.size(), 2);
+            QCOMPARE(env.fake->calls[0].param("var_sed_ed"), date.toString("yyyy-MM-dd"));
+            QCOMPARE(shown, date.toString("dd/MM/yyyy"));
+            return;
+        }
+        QCOMPARE(env.seams.messages, QList<Message>{warning(invalidDateText("Tanggal Kadaluarsa"))});
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(shown, typed);
+        QCOMPARE(focus, QString("date"));
+        QVERIFY(open);
     }
 
     void numbersAreSentAsGeneralDecimalText_data() {
