@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSpinBox>
 #include <QtTest>
 
 #include "app/commands.h"
@@ -14,6 +13,7 @@
 #include "lookups/pilihsediaan.h"
 #include "server/mariadb_driver.h"
 #include "testkit.h"
+#include "widgets/controls.h"
 #include "widgets/dateedit.h"
 #include "transactions/detailedit.h"
 #include "transactions/lines.h"
