@@ -7,7 +7,6 @@
 #include <mysql.h>
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "server/tdm.h"
 #include "transactions/lines.h"
 #include "transactions/translist.h"
+#include "widgets/dateedit.h"
 #include "widgets/stringgrid.h"
 
 namespace {

@@ -33,7 +33,9 @@ const GridLayout kStock{.columns = {{"", "sed_uuid", 0},
                                     {"", "nilai_perolehan", 0},
                                     {"", "satuan_nama", 0}},
                         .fixedCols = 2,
-                        .empty = EmptyShape::C};
+                        .empty = EmptyShape::C,
+                        // a stock row is one balance: sediaan, batch, expiry, funding source and value
+                        .keySources = {"sed_uuid", "sed_batch", "ed_formatted", "sed_sumberdana", "nilai_perolehan"}};
 }  // namespace
 
 const GridLayout& TfPilihSediaan::layoutFor(SediaanMode mode) {

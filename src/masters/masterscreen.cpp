@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "services/operation.h"
@@ -23,6 +22,8 @@
 namespace {
 const QString kTambah = QStringLiteral("tambah");
 const QString kUbah = QStringLiteral("ubah");
+// The largest whole number a master keeps (a dose per package: nine digits on the server).
+constexpr qint64 kMaxInteger = 999999999;
 
 QStringList names(const std::vector<ParamSource>& params) {
     QStringList n;
@@ -227,13 +228,10 @@ MasterEdit::MasterEdit(const MasterSpec& spec, QWidget* parent) : QDialog(parent
                 w = c;
                 break;
             }
-            case EditField::Integer: {
-                auto* s = new QSpinBox(this);
-                s->setRange(0, 999999999);
-                s->setAlignment(Qt::AlignRight);
-                w = s;
+            case EditField::Integer:
+                // As wide as the largest number the column holds needs, never narrower than laid out.
+                w = integerBox(f.name, 0, kMaxInteger, this, f.width);
                 break;
-            }
             case EditField::Picker: {
                 auto* b = flatButton(f.name, f.caption, this);
                 auto* chosen = new QLabel(this);
@@ -253,7 +251,7 @@ MasterEdit::MasterEdit(const MasterSpec& spec, QWidget* parent) : QDialog(parent
                 continue;
         }
         w->setObjectName(f.name);
-        if (f.width > 0) w->setFixedWidth(f.width);
+        if (f.width > 0 && f.kind != EditField::Integer) w->setFixedWidth(f.width);
         if (f.height > 0) w->setFixedHeight(f.height);
         widgets_.insert(f.name, w);
         if (f.kind == EditField::Check) {
@@ -304,9 +302,9 @@ QString MasterEdit::value(const QString& name) const {
         case EditField::Check:
             return static_cast<QCheckBox*>(w)->isChecked() ? f->on : f->off;
         case EditField::Integer: {
-            // An emptied box holds no number, whatever value the spin box kept from before it was emptied.
-            const auto* s = static_cast<QSpinBox*>(w);
-            return s->cleanText().isEmpty() ? QString() : QString::number(s->value());
+            // An emptied box holds no number.
+            const auto n = static_cast<IntegerBox*>(w)->number();
+            return n ? QString::number(*n) : QString();
         }
         case EditField::Picker:
             return static_cast<QLabel*>(widgets_.value(f->pickerLabel))->text();
@@ -344,7 +342,7 @@ void MasterEdit::fillFrom(const StringGrid* grid, int row) {
                 static_cast<QCheckBox*>(w)->setChecked(cell == f.on);
                 break;
             case EditField::Integer:
-                static_cast<QSpinBox*>(w)->setValue(cell.toInt());
+                static_cast<IntegerBox*>(w)->setValue(cell.toLongLong());
                 break;
             case EditField::Picker:
                 static_cast<QLabel*>(widgets_.value(f.pickerLabel))->setText(cell);
@@ -369,6 +367,10 @@ void MasterEdit::btSimpanClick() {
                 break;
             case EditCheck::NonZero:
                 refused = v.isEmpty() || v == QStringLiteral("0");
+                // A number beyond what the column holds is refused naming the field.
+                if (auto* box = qobject_cast<IntegerBox*>(widgets_.value(c.field));
+                    !refused && box && !box->checkRange(fieldSpec(c.field)->label, msg::Kind::Warning))
+                    return;
                 break;
         }
         if (!refused) continue;

@@ -97,7 +97,7 @@ struct EditField {
         Combo,     // editable QComboBox with fixed items; value: `codes[index]`, or the index in decimal without
                    // codes; with no item selected (typed text that is no item): empty text with codes, else "-1"
         Check,     // QCheckBox captioned `label`; value: `on` or `off`
-        Integer,   // QSpinBox, right-aligned, from 0; value: the whole number in decimal
+        Integer,   // IntegerBox, right-aligned, 0 to 999999999; value: the whole number in decimal, empty when emptied
         Picker,    // QPushButton captioned `caption` with the label `pickerLabel` to its right (the chosen
                    // record's name); value: the label's text. `onClick` opens the lookup.
         Value,     // no widget: a text field of the dialog (a chosen record's key), empty at first

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "lookups/callers.h"
 #include "lookups/lookups.h"
+#include "widgets/controls.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TfmSediaan_Edit::TfmSediaan_Edit(QWidget* parent) : MasterEdit(sediaanSpec(), pa
     lbJenis = findChild<QLabel*>(QStringLiteral("lbJenis"));
     btPilihSatuan = findChild<QPushButton*>(QStringLiteral("btPilihSatuan"));
     lbSatuan = findChild<QLabel*>(QStringLiteral("lbSatuan"));
-    edDosis = findChild<QSpinBox*>(QStringLiteral("edDosis"));
+    edDosis = findChild<IntegerBox*>(QStringLiteral("edDosis"));
     edNUSP = findChild<QLineEdit*>(QStringLiteral("edNUSP"));
     cbPrioritas = findChild<QComboBox*>(QStringLiteral("cbPrioritas"));
     cbKlasifikasi = findChild<QComboBox*>(QStringLiteral("cbKlasifikasi"));

@@ -13,7 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class IntegerBox;
 
 class TfmSediaan : public MasterList, public CurrentInstance<TfmSediaan> {
     Q_OBJECT
@@ -37,7 +37,7 @@ public:
     QLabel* lbJenis = nullptr;
     QPushButton* btPilihSatuan = nullptr;
     QLabel* lbSatuan = nullptr;
-    QSpinBox* edDosis = nullptr;
+    IntegerBox* edDosis = nullptr;
     QLineEdit* edNUSP = nullptr;
     QComboBox* cbPrioritas = nullptr;
     QComboBox* cbKlasifikasi = nullptr;

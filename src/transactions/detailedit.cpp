@@ -1,6 +1,5 @@
 #include "transactions/detailedit.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <charconv>
@@ -25,6 +23,7 @@
 #include "services/operation.h"
 #include "services/session.h"
 #include "widgets/controls.h"
+#include "widgets/dateedit.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // Numbers
@@ -110,17 +109,31 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent) {
     return l;
 }
 
-// An integer number edit, right-aligned, initially 0, read and shown without group separators.
-QSpinBox* integerEdit(const QString& name, QWidget* parent) {
-    auto* e = new QSpinBox(parent);
-    e->setObjectName(name);
-    e->setLocale(QLocale::c());
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    e->setAlignment(Qt::AlignRight);
-    e->setRange(std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max());
-    e->setValue(0);
-    e->setFixedWidth(120);
-    return e;
+// A quantity: right-aligned, initially 0, as large in either direction as a line's quantity may be (the sign
+// is the server's to judge).
+constexpr qint64 kMaxJumlah = 999999999;
+IntegerBox* integerEdit(const QString& name, QWidget* parent) {
+    return integerBox(name, -kMaxJumlah, kMaxJumlah, parent, 120);
+}
+
+// What the price columns of a line hold: the unit price below 10^14 with four decimals, the attribution up
+// to 10000 percent; neither below 0.
+// (The unit price is sent with 15 significant digits, so its largest is 99999999999999.9, not .9999.)
+constexpr long double kMaxHarga = 99999999999999.9L;
+const QString kMaxHargaText = QStringLiteral("99999999999999.9");
+constexpr long double kMaxAtribusi = 10000;
+
+const QString kJumlahKosong = QStringLiteral("Jumlah tidak boleh kosong!");
+
+// An emptied quantity box is refused as empty, a number beyond a line's range as out of range.
+bool quantityOk(IntegerBox* box, const QString& field, bool zeroIsEmpty) {
+    const auto n = box->number();
+    if (!n || (zeroIsEmpty && *n == 0)) {
+        msg::warning(kJumlahKosong);
+        box->setFocus();
+        return false;
+    }
+    return box->checkRange(field, msg::Kind::Warning);
 }
 
 // A decimal number edit: its text is read as a number when computing and saving.
@@ -191,6 +204,8 @@ void LineEdit::addRow(const QString& caption, QWidget* value) {
 }
 
 void LineEdit::addRow(QWidget* left, QWidget* value) {
+    // A long name shown later is cut at the dialog's edge rather than widening the fixed dialog.
+    if (qobject_cast<QLabel*>(value)) value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid_->addWidget(left, row_, 0);
     grid_->addWidget(value, row_++, 1, Qt::AlignLeft);
 }
@@ -232,6 +247,8 @@ static void finishDialog(QDialog* d, QGridLayout* grid, int& row, QPushButton*& 
     static_cast<QVBoxLayout*>(d->layout())->addLayout(bar);
     QObject::connect(tutup, &QPushButton::clicked, d, &QDialog::reject);
     d->layout()->activate();  // fixes the size now, before the dialog is first shown and centred
+    // From here on the size stays: what is shown later never grows the dialog.
+    d->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -254,10 +271,7 @@ InboundLineEdit::InboundLineEdit(const DocKind& kind, QWidget* parent) : LineEdi
     edKodeBatch->setObjectName(QStringLiteral("edKodeBatch"));
     edKodeBatch->setFixedWidth(200);
     addRow(QStringLiteral("Kode Batch"), edKodeBatch);
-    esdTanggalKadaluarsa = new QDateEdit(clock_seam::now().date(), page);
-    esdTanggalKadaluarsa->setObjectName(QStringLiteral("esdTanggalKadaluarsa"));
-    esdTanggalKadaluarsa->setCalendarPopup(true);
-    esdTanggalKadaluarsa->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    esdTanggalKadaluarsa = dateEdit(QStringLiteral("esdTanggalKadaluarsa"), page);
     addRow(QStringLiteral("Tanggal Kadaluarsa"), esdTanggalKadaluarsa);
     edJumlah = integerEdit(QStringLiteral("edJumlah"), page);
     addRow(QStringLiteral("Jumlah"), edJumlah);
@@ -324,6 +338,15 @@ std::optional<long double> InboundLineEdit::numberOf(QLineEdit* edit, const QStr
     return std::nullopt;
 }
 
+bool InboundLineEdit::withinRange(QLineEdit* edit, const QString& caption, long double maximum,
+                                  const QString& maximumText) {
+    const long double v = *linenum::parse(edit->text());  // read by the computation just before
+    if (v >= 0 && v <= maximum) return true;
+    msg::error(outOfRangeText(caption, QStringLiteral("0"), maximumText));
+    edit->setFocus();
+    return false;
+}
+
 bool InboundLineEdit::hitung() {
     const auto harga = numberOf(edHargaFaktur, QStringLiteral("Harga Satuan (Faktur)"));
     if (!harga) return false;
@@ -360,7 +383,12 @@ void InboundLineEdit::btSimpanClick() {
             return;
         }
     }
+    if (!checkDate(esdTanggalKadaluarsa, QStringLiteral("Tanggal Kadaluarsa"), msg::Kind::Warning)) return;
+    if (!quantityOk(edJumlah, QStringLiteral("Jumlah"), false)) return;
     if (!hitung()) return;
+    if (!withinRange(edHargaFaktur, QStringLiteral("Harga Satuan (Faktur)"), kMaxHarga, kMaxHargaText) ||
+        !withinRange(edAtribusi, QStringLiteral("Atribusi (%)"), kMaxAtribusi, QStringLiteral("10000")))
+        return;
     const bool tambah = jenis_transaksi == QLatin1String("tambah");
     if (!tambah && jenis_transaksi != QLatin1String("ubah")) return;
     // Both numbers were read by the computation just now.
@@ -377,7 +405,7 @@ void InboundLineEdit::btSimpanClick() {
              {QStringLiteral("var_sumberdana"), QString()},  // the server takes the document's
              {QStringLiteral("var_pbf_uuid"), pbf_uuid},
              {QStringLiteral("var_prcp_uuid"), principal_uuid},
-             {QStringLiteral("var_sed_qty"), QString::number(edJumlah->value())},
+             {QStringLiteral("var_sed_qty"), QString::number(*edJumlah->number())},
              {QStringLiteral("var_sed_batch"), edKodeBatch->text()},
              {QStringLiteral("var_sed_ed"), esdTanggalKadaluarsa->date().toString(QStringLiteral("yyyy-MM-dd"))},
              {QStringLiteral("var_sed_hargasatuan"), harga},
@@ -440,15 +468,11 @@ void OutboundLineEdit::btSimpanClick() {
         btPilihSediaan->setFocus();
         return;
     }
-    if (edJumlahDiproses->value() == 0) {
-        msg::warning(QStringLiteral("Jumlah tidak boleh kosong!"));
-        edJumlahDiproses->setFocus();
-        return;
-    }
+    if (!quantityOk(edJumlahDiproses, QStringLiteral("Jumlah Diproses"), true)) return;
     const bool tambah = jenis_transaksi == QLatin1String("tambah");
     if (!tambah && jenis_transaksi != QLatin1String("ubah")) return;
     TransDetail* list = detail();
-    const QString qty = QString::number(edJumlahDiproses->value());
+    const QString qty = QString::number(*edJumlahDiproses->number());
     const Session& m = session();
     const bool ok = op::run(op::kConnectServer, [&](Query& q) {
         if (tambah) {

@@ -11,11 +11,11 @@
 #include "transactions/lines.h"
 #include "widgets/seams.h"
 
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class IntegerBox;
 class QTabWidget;
 class QVBoxLayout;
 class QGridLayout;
@@ -99,8 +99,8 @@ public:
     QPushButton* btPilihPrincipal = nullptr;
     QLabel* lbNamaPrincipal = nullptr;
     QLineEdit* edKodeBatch = nullptr;
-    QDateEdit* esdTanggalKadaluarsa = nullptr;
-    QSpinBox* edJumlah = nullptr;
+    DateEdit* esdTanggalKadaluarsa = nullptr;
+    IntegerBox* edJumlah = nullptr;
     QLineEdit* edHargaFaktur = nullptr;
     QLineEdit* edAtribusi = nullptr;
     QPushButton* btHitung = nullptr;
@@ -120,6 +120,9 @@ public slots:
 
 private:
     std::optional<long double> numberOf(QLineEdit* edit, const QString& caption);
+    // Whether the number in the edit lies between 0 and what the column holds; if not, an error naming the
+    // field, with the focus in the edit.
+    bool withinRange(QLineEdit* edit, const QString& caption, long double maximum, const QString& maximumText);
 };
 
 class OutboundLineEdit : public LineEdit {
@@ -134,7 +137,7 @@ public:
     QLabel* lbHargaPerolehan = nullptr;
     QLabel* lbTanggalKadaluarsa = nullptr;
     QLabel* lbJumlahStok = nullptr;
-    QSpinBox* edJumlahDiproses = nullptr;
+    IntegerBox* edJumlahDiproses = nullptr;
 
     void load(const Query& q) override;
 

@@ -1,6 +1,5 @@
 #include "transactions/transedit.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include "server/query.h"
 #include "transactions/translist.h"
 #include "widgets/controls.h"
+#include "widgets/dateedit.h"
 
 namespace {
 // Minimum lengths count every character as typed, blanks included.
@@ -132,6 +132,8 @@ void TransEdit::btSimpanClick() {
         edKeterangan->setFocus();
         return;
     }
+    // A typed date that does not exist is never sent as another day.
+    if (!checkDate(esdTanggalTransaksi, QStringLiteral("Tanggal Transaksi"), msg::Kind::Information)) return;
     const bool tambah = jenis_transaksi == QLatin1String("tambah");
     if (!tambah && jenis_transaksi != QLatin1String("ubah")) return;
     const Session& m = session();

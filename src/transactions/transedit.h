@@ -5,7 +5,7 @@
 #include "transactions/kinds.h"
 #include "widgets/seams.h"
 
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +31,7 @@ public:
     QLabel* lbUnit = nullptr;
     QLabel* lbCounterpart = nullptr;  // lbSumberDana, lbUnitPengirim, lbUnitTujuan or lbNamaPBF
     QPushButton* btPilih = nullptr;   // btPilihSumberdana, btPilihUnitTujuan or btPilihPBF
-    QDateEdit* esdTanggalTransaksi = nullptr;
+    DateEdit* esdTanggalTransaksi = nullptr;
     QLineEdit* edSBBK = nullptr;
     QLineEdit* edKeterangan = nullptr;
     QPushButton* btSimpan = nullptr;

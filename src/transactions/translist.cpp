@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "transactions/lines.h"
 #include "transactions/transedit.h"
 #include "widgets/controls.h"
+#include "widgets/dateedit.h"
 #include "widgets/stringgrid.h"
 
 TransList::TransList(const DocKind& kind, QWidget* parent) : PageScreen(parent), kind_(kind) {
@@ -181,6 +181,9 @@ QString TransList::selectedNumber() const {
 }
 
 void TransList::btFilterClick() {
+    if (!checkDate(esdAwal, QStringLiteral("Tanggal awal"), msg::Kind::Warning) ||
+        !checkDate(esdAkhir, QStringLiteral("Tanggal akhir"), msg::Kind::Warning))
+        return;
     const QString status = statusFilter();
     const Session& m = session();
     op::run(op::kConnectSistem, [&](Query& q) {

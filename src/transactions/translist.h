@@ -7,7 +7,7 @@
 
 class QAction;
 class QCheckBox;
-class QDateEdit;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -34,8 +34,8 @@ public:
     // The status filter from the hidden boxes: "0", then ",1", ",2", ",3" for each ticked box.
     QString statusFilter() const;
 
-    QDateEdit* esdAwal = nullptr;
-    QDateEdit* esdAkhir = nullptr;
+    DateEdit* esdAwal = nullptr;
+    DateEdit* esdAkhir = nullptr;
     QLineEdit* edSBBK = nullptr;
     QLineEdit* edKeterangan = nullptr;
     QPushButton* btn1 = nullptr;

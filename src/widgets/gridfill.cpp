@@ -24,6 +24,16 @@ void applyEmptyShape(StringGrid* g, EmptyShape shape) {
     g->endUpdate();
 }
 
+// The key texts of a grid row, joined by a separator no key holds.
+static QByteArray rowKey(const GridModel* m, const std::vector<int>& cols, int r) {
+    QByteArray key;
+    for (int c : cols) {
+        key += m->cellBytes(c, r);
+        key += '\x1f';
+    }
+    return key;
+}
+
 int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
     const ResultSet& rs = q.result();
     std::vector<int> src(l.columns.size(), -1);
@@ -40,6 +50,12 @@ int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
         return 0;
     }
     const int ncols = int(l.columns.size());
+    // The record the user sees selected now; only a grid with a header holds records.
+    const bool hadRecord = g->fixedRows() > 0 && g->rowCount() > 1;
+    std::vector<int> keyColumns;
+    for (const QString& k : l.keySources) keyColumns.push_back(l.columnOf(k));
+    if (keyColumns.empty()) keyColumns.push_back(0);
+    const QByteArray selected = hadRecord ? rowKey(g->gridModel(), keyColumns, g->row()) : QByteArray();
     g->beginUpdate();
     g->gridModel()->clearAll();
     g->setColCount(ncols);
@@ -71,6 +87,14 @@ int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
         for (int c = 0; c < ncols; ++c)
             if (l.columns[size_t(c)].autoSize) g->autoSizeCol(c);
     }
+    int current = 1;
+    if (hadRecord)
+        for (int r = 1; r <= n; ++r)
+            if (rowKey(m, keyColumns, r) == selected) {
+                current = r;
+                break;
+            }
+    g->setRow(current);
     return n;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -42,10 +43,14 @@ struct GridLayout {
             if (columns[i].source == source) return int(i);
         return -1;
     }
+    // The result columns whose texts together identify a record: the record selected before a fill is found
+    // again by them after it. Empty: the grid's first column.
+    QStringList keySources{};
 };
 
 // Fills the grid from the opened query by the one routine every list uses; sets the count label
-// ("Jumlah data : N") when given. Every result column is looked up before anything changes, so a result
+// ("Jumlah data : N") when given. Afterwards the record that was current before the fill, found by its key,
+// is current and shown selected; when it is gone, the first record is. Every result column is looked up before anything changes, so a result
 // without one leaves grid and label as they were (and throws ServerError). Returns the record count.
 int fillGrid(StringGrid* grid, Query& query, const GridLayout& layout, QLabel* count = nullptr);
 

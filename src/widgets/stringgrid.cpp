@@ -246,7 +246,10 @@ void StringGrid::setRow(int r) {
     const int viewRow = r - (fixedRows() > 0 ? 1 : 0);
     if (viewRow < 0 || viewRow >= model_->rowCount()) return;
     const int c = currentIndex().isValid() ? currentIndex().column() : std::min(fixedCols_, colCount() - 1);
-    setCurrentIndex(model_->index(viewRow, std::max(0, c)));
+    const QModelIndex i = model_->index(viewRow, std::max(0, c));
+    // Current and selected alike, so the row a command acts on is the row shown highlighted.
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
 }
 
 void StringGrid::setUserResizable(bool on) {

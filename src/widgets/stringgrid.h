@@ -71,6 +71,7 @@ public:
     void setColWidth(int c, int w);
     // The current row: the row of the focused cell, counted with the fixed rows.
     int row() const;
+    // Makes row r current and shows it as the only selection, scrolled into view.
     void setRow(int r);
     // Whether the user may drag column borders.
     void setUserResizable(bool on);

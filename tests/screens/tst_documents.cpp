@@ -1,14 +1,15 @@
 // The six stock document kinds against the recording fake driver: transaction lists, the delete guard,
 // the status menu, the header dialogs and the status service. One suite; every case runs for every kind.
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/startup.h"
@@ -16,6 +17,7 @@
 #include "lookups/callers.h"
 #include "lookups/picker.h"
 #include "testkit.h"
+#include "widgets/dateedit.h"
 #include "transactions/transedit.h"
 #include "transactions/translist.h"
 #include "widgets/stringgrid.h"
@@ -478,6 +480,44 @@ private slots:
         CHECK_NO_PROBLEMS(env.seams);
     }
 
+    // The date range is sent as typed from the keyboard; a date that does not exist is refused naming the
+    // field, before anything is sent, and the grid stays as it was.
+    void filterTypedDates_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("start");
+        for (const TypedDate& t : typedDates())
+            for (const bool start : {true, false})
+                QTest::addRow("%s, %s", t.tag, start ? "from" : "to") << t.typed << t.date << start;
+    }
+    void filterTypedDates() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(bool, start);
+        const Expect& e = expectOf(int(DocKindId::AlokasiKeluar));
+        FakeEnv env;
+        env.logIn();
+        auto l = filledList(env, e, 2);
+        l->show();
+        QVERIFY(QTest::qWaitForWindowActive(l.get()));
+        typeDate(start ? l->esdAwal : l->esdAkhir, typed, !start);
+        env.fake->answerFor(procOf(e.list), kListColumns, listRows(1));
+        QTest::mouseClick(l->btFilter, Qt::LeftButton);
+        if (date.isValid()) {
+            QVERIFY(env.seams.messages.isEmpty());
+            QCOMPARE(env.fake->calls.size(), 1);
+            QCOMPARE(env.fake->calls[0].param("var_dstart"), start ? date.toString("yyyy-MM-dd") : "2024-01-01");
+            QCOMPARE(env.fake->calls[0].param("var_dend"), start ? "2026-03-15" : date.toString("yyyy-MM-dd"));
+            QCOMPARE(l->sgData->rowCount(), 2);
+            return;
+        }
+        const QString field = start ? "Tanggal awal" : "Tanggal akhir";
+        QCOMPARE(env.seams.messages, QList<Message>{warning(invalidDateText(field))});
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), (start ? l->esdAwal : l->esdAkhir)->lineEdit());
+        QCOMPARE(l->sgData->rowCount(), 3);
+    }
+
     void clearButtons_data() { addKindRows(); }
     void clearButtons() {
         QFETCH(int, kind);
@@ -753,6 +793,57 @@ private slots:
         QVERIFY(!m.trans_master_updatestatus("doc-3", "7", "u-9"));
         QCOMPARE(env.seams.messages, QList<Message>{warning("Gagal mengambil data!")});
         QVERIFY(!env.connectionActive());
+    }
+
+    // After every fill the document selected before it is current and shown selected, found by its key, else
+    // the first; the status menu, Ubah, Detail and Hapus act on exactly the document shown.
+    void refillKeepsTheSelectedDocument_data() { addKindRows(); }
+    void refillKeepsTheSelectedDocument() {
+        QFETCH(int, kind);
+        const Expect& e = expectOf(kind);
+        FakeEnv env;
+        env.logIn();
+        auto l = filledList(env, e, 3);
+        l->show();
+        QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+        QCOMPARE(highlightedRow(l->sgData), 1);
+        clickCell(l->sgData, 3, 2);
+        QCOMPARE(l->sgData->row(), 2);
+        // "Finish" on the second document; the refresh lists it third.
+        const QList<QStringList> rows = listRows(3);
+        env.fake->answerFor(procOf(e.list), kListColumns, {rows[2], rows[0], rows[1]});
+        env.seams.answers = {true};
+        l->Draft2->trigger();
+        QCOMPARE(env.fake->calls.size(), 2);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("trans_uuid-2"));
+        QCOMPARE(l->sgData->cell(0, 3), QString("trans_uuid-2"));
+        QCOMPARE(l->sgData->row(), 3);
+        QCOMPARE(highlightedRow(l->sgData), 3);
+
+        // Ubah and Detail read the header of the document shown selected.
+        env.fake->clear();
+        env.fake->answerFor(procOf(e.read), kHeaderColumns, {});
+        l->btUbah->click();
+        l->btDetail->click();
+        QCOMPARE(env.fake->calls.size(), 2);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("trans_uuid-2"));
+        QCOMPARE(env.fake->calls[1].param("var_uuid"), QString("trans_uuid-2"));
+        QCOMPARE(env.seams.messages, (QList<Message>{confirmation("Ubah status transaksi menjadi DISETUJUI?"),
+                                                     warning("Data tidak tersedia!"), warning("Data tidak tersedia!")}));
+
+        // A filter that no longer finds it selects the first document, which Hapus then checks.
+        env.fake->clear();
+        env.seams.messages.clear();
+        env.fake->answerFor(procOf(e.list), kListColumns, {rows[2], rows[0]});
+        l->btFilter->click();
+        QCOMPARE(l->sgData->row(), 1);
+        QCOMPARE(highlightedRow(l->sgData), 1);
+        env.fake->answerFor("trans_master_cekstatus", {"trans_status"}, {{"2"}});
+        l->btHapus->click();
+        QCOMPARE(env.fake->calls.last().param("trans_uuid"), QString("trans_uuid-3"));
+        QCOMPARE(env.seams.messages,
+                 QList<Message>{information("Data hanya bisa dihapus ketika masih berstatus DRAFT!")});
+        CHECK_NO_PROBLEMS(env.seams);
     }
 
     void headerDialogLayout_data() { addKindRows(); }
@@ -1093,6 +1184,81 @@ private slots:
         QVERIFY(d->isVisible());
         QCOMPARE(d->edSBBK->text(), number);
         QCOMPARE(d->edKeterangan->text(), note);
+    }
+
+    // A date typed from the keyboard, after selecting all or clicking in, is the date sent; one that does not
+    // exist is refused naming the field, with the focus in it and its text as typed, and nothing is sent.
+    void headerTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("clickIn");
+        for (const TypedDate& t : typedDates())
+            for (const bool click : {false, true})
+                QTest::addRow("%s, %s", t.tag, click ? "clicked in" : "all selected") << t.typed << t.date << click;
+    }
+    void headerTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(bool, clickIn);
+        const Expect& e = expectOf(int(DocKindId::Pengadaan));
+        FakeEnv env;
+        env.logIn();
+        auto l = newList(docKind(e.id));
+        env.fake->answerFor(procOf(e.list), kListColumns, listRows(1));
+        std::unique_ptr<TransEdit> d(docKind(e.id).newEdit(l.get()));
+        d->jenis_transaksi = "tambah";
+        d->unit_uuid = "unit-1";
+        d->counterpartKey() = "k-1";
+        d->edSBBK->setText("SB/1");
+        d->edKeterangan->setText("catatan");
+        d->esdTanggalTransaksi->setDate(QDate(2020, 6, 10));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        typeDate(d->esdTanggalTransaksi, typed, clickIn);
+        QTest::mouseClick(d->btSimpan, Qt::LeftButton);
+        if (date.isValid()) {
+            QCOMPARE(env.seams.messages, QList<Message>{information("Berhasil manambahkan data!")});
+            QCOMPARE(env.fake->calls.size(), 2);
+            QCOMPARE(env.fake->calls[0].param("var_tanggal"), date.toString("yyyy-MM-dd") + " 01:01:01");
+            QCOMPARE(d->esdTanggalTransaksi->text(), date.toString("dd/MM/yyyy"));
+            return;
+        }
+        QCOMPARE(env.seams.messages, QList<Message>{information(invalidDateText("Tanggal Transaksi"))});
+        QCOMPARE(invalidDateText("Tanggal Transaksi"),
+                 QString("Tanggal Transaksi tidak valid! Isikan tanggal yang ada, urut hari/bulan/tahun, misalnya "
+                         "31/12/2024."));
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), d->esdTanggalTransaksi->lineEdit());
+        QCOMPARE(d->esdTanggalTransaksi->text(), typed);
+        QVERIFY(d->isVisible());
+    }
+
+    // The drop-down calendar speaks Indonesian, opens on the edit's date and writes the day picked.
+    void headerDateCalendar() {
+        FakeEnv env;
+        std::unique_ptr<TransEdit> d(docKind(DocKindId::Pengadaan).newEdit(nullptr));
+        DateEdit* e = d->esdTanggalTransaksi;
+        QCOMPARE(e->objectName(), QString("esdTanggalTransaksi"));
+        QVERIFY(e->width() >= 70);
+        QVERIFY(e->lineEdit()->width() >= e->fontMetrics().horizontalAdvance("00/00/0000"));
+        e->setDate(QDate(2024, 3, 15));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        e->lineEdit()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCalendarWidget* c = e->calendar();
+        QVERIFY(c && c->isVisible());
+        QCOMPARE(c->selectedDate(), QDate(2024, 3, 15));
+        QCOMPARE(c->locale().monthName(3), QString("Maret"));
+        auto* month = c->findChild<QToolButton*>("qt_calendar_monthbutton");
+        QVERIFY(month);
+        QCOMPARE(month->text(), QString("Maret"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!c->isVisible());
+        QCOMPARE(e->text(), QString("16/03/2024"));
+        QCOMPARE(e->date(), QDate(2024, 3, 16));
+        QVERIFY(env.fake->events.isEmpty());
     }
 
     // After a failed save the dialog stays open with its input, the list is not refreshed, and a second

@@ -1,16 +1,17 @@
 // Document lines against the recording fake driver: "Detail" of the transaction lists, the six line lists,
 // the inbound and outbound line dialogs. Cases run for every kind they concern.
-#include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "lookups/lookups.h"
 #include "lookups/pilihsediaan.h"
 #include "testkit.h"
+#include "widgets/controls.h"
+#include "widgets/dateedit.h"
 #include "transactions/detailedit.h"
 #include "transactions/lines.h"
 #include "transactions/translist.h"
@@ -931,6 +932,51 @@ private slots:
         QCOMPARE(env.fake->events.count("connect"), env.fake->events.count("close"));
     }
 
+    // After every fill the line selected before it is current and shown selected, found by its key, else the
+    // first; Ubah and Hapus act on exactly the line shown.
+    void refillKeepsTheSelectedLine_data() { addKindRows(true, true); }
+    void refillKeepsTheSelectedLine() {
+        QFETCH(int, kind);
+        const Expect& e = expectOf(kind);
+        FakeEnv env;
+        env.logIn();
+        auto f = lineList(env, e, 3);
+        StringGrid* g = f.detail->sgData;
+        f.detail->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.detail.get()));
+        const int nameColumn = e.inbound ? 4 : 2;
+        clickCell(g, nameColumn, 2);
+        QCOMPARE(g->row(), 2);
+        const QList<QStringList> rows = lineRows(3);
+        env.fake->answerFor(FakeDriver::procedureOf(e.list), kLineColumns, {rows[2], rows[0], rows[1]});
+        f.detail->btFilter->click();
+        QCOMPARE(g->cell(0, 3), QString("transd_uuid-2"));
+        QCOMPARE(g->row(), 3);
+        QCOMPARE(highlightedRow(g), 3);
+
+        env.fake->clear();
+        env.fake->answerFor(FakeDriver::procedureOf(e.read), kInReadColumns, {});
+        f.detail->btUbah->click();
+        QCOMPARE(env.fake->calls.size(), 1);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("transd_uuid-2"));
+
+        // Deleted, the line is gone from the refill: the first line is selected.
+        env.fake->clear();
+        env.seams.messages.clear();
+        env.fake->answerFor("trans_master_cekstatus", {"trans_status"}, {{"0"}});
+        env.fake->answerFor(FakeDriver::procedureOf(e.list), kLineColumns, {rows[2], rows[0]});
+        env.seams.answers = {true};
+        f.detail->btHapus->click();
+        QCOMPARE(env.seams.messages,
+                 (QList<Message>{confirmation("Hapus data sediaan sed_nama-2 ?\r\rCatatan : Data akan dihapus permanen!"),
+                                 information("Data berhasil dihapus!")}));
+        QCOMPARE(env.fake->calls[1].param("var_uuid"), QString("transd_uuid-2"));
+        QCOMPARE(g->row(), 1);
+        QCOMPARE(highlightedRow(g), 1);
+        QCOMPARE(g->cell(0, 1), QString("transd_uuid-3"));
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
     void failedDeleteIsNotListedAgain_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<Message>("message");
@@ -1160,6 +1206,162 @@ private slots:
         }
     }
 
+    // The expiry typed from the keyboard is the date sent; one that does not exist is refused naming the
+    // field, before anything is sent, with the dialog open and the text as typed.
+    void expiryTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("clickIn");
+        for (const TypedDate& t : typedDates())
+            for (const bool click : {false, true})
+                QTest::addRow("%s, %s", t.tag, click ? "clicked in" : "all selected") << t.typed << t.date << click;
+    }
+    void expiryTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QFETCH(bool, clickIn);
+        FakeEnv env;
+        env.logIn();
+        auto f = lineList(env, expectOf(int(DocKindId::Pengadaan)), 2);
+        QString shown, focus;
+        bool open = false;
+        env.seams.dialogs.push_back([&](QDialog* d) {
+            auto* in = qobject_cast<InboundLineEdit*>(d);
+            in->lbNamaSediaan->setText("Amoksisilin");
+            in->sediaan_uuid = "sed-1";
+            in->show();
+            if (!QTest::qWaitForWindowActive(in)) return int(QDialog::Rejected);
+            typeDate(in->esdTanggalKadaluarsa, typed, clickIn);
+            QTest::mouseClick(in->btSimpan, Qt::LeftButton);
+            shown = in->esdTanggalKadaluarsa->text();
+            focus = QApplication::focusWidget() == in->esdTanggalKadaluarsa->lineEdit() ? "date" : "elsewhere";
+            open = in->result() != QDialog::Accepted;
+            in->hide();
+            return in->result();
+        });
+        f.detail->btTambahClick();
+        CHECK_NO_PROBLEMS(env.seams);
+        if (date.isValid()) {
+            QCOMPARE(env.seams.messages, QList<Message>{information("Berhasil menyimpan data!")});
+            QCOMPARE(env.fake->calls.size(), 2);
+            QCOMPARE(env.fake->calls[0].param("var_sed_ed"), date.toString("yyyy-MM-dd"));
+            QCOMPARE(shown, date.toString("dd/MM/yyyy"));
+            return;
+        }
+        QCOMPARE(env.seams.messages, QList<Message>{warning(invalidDateText("Tanggal Kadaluarsa"))});
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(shown, typed);
+        QCOMPARE(focus, QString("date"));
+        QVERIFY(open);
+    }
+
+    // Quantity, unit price and attribution typed with real keys, the focus then moved away with Tab: the box
+    // keeps what was typed (an emptied one stays empty), a number outside what the line's column holds is
+    // refused naming the field before anything is sent, and the edges of the range are sent.
+    void numbersWithinReason_data() {
+        QTest::addColumn<bool>("inbound");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Message>("refusal");  // an empty text: saved
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("sent");
+        const Message none{msg::Kind::Information, {}};
+        const Message empty = warning("Jumlah tidak boleh kosong!");
+        const Message jumlah = warning(outOfRangeText("Jumlah", "-999999999", "999999999"));
+        const Message diproses = warning(outOfRangeText("Jumlah Diproses", "-999999999", "999999999"));
+        const Message harga = errorMsg(outOfRangeText("Harga Satuan (Faktur)", "0", "99999999999999.9"));
+        const Message atribusi = errorMsg(outOfRangeText("Atribusi (%)", "0", "10000"));
+        QTest::newRow("quantity emptied") << true << "edJumlah" << "" << empty << "" << "";
+        QTest::newRow("quantity only a sign") << true << "edJumlah" << "-" << empty << "" << "";
+        QTest::newRow("quantity of ten digits") << true << "edJumlah" << "1000000000" << jumlah << "" << "";
+        QTest::newRow("largest quantity") << true << "edJumlah" << "999999999" << none << "var_sed_qty" << "999999999";
+        QTest::newRow("price of 10^14") << true << "edHargaFaktur" << "100000000000000" << harga << "" << "";
+        QTest::newRow("price 1e20") << true << "edHargaFaktur" << "1e20" << harga << "" << "";
+        QTest::newRow("negative price") << true << "edHargaFaktur" << "-1" << harga << "" << "";
+        QTest::newRow("largest price") << true << "edHargaFaktur" << "99999999999999.9" << none
+                                       << "var_sed_hargasatuan" << "99999999999999.9";
+        QTest::newRow("attribution above 10000") << true << "edAtribusi" << "10000.5" << atribusi << "" << "";
+        QTest::newRow("negative attribution") << true << "edAtribusi" << "-0.5" << atribusi << "" << "";
+        QTest::newRow("attribution 10000") << true << "edAtribusi" << "10000" << none << "var_atribusi" << "10000";
+        QTest::newRow("quantity processed emptied") << false << "edJumlahDiproses" << "" << empty << "" << "";
+        QTest::newRow("quantity processed beyond") << false << "edJumlahDiproses" << "-1000000000" << diproses << ""
+                                                   << "";
+        QTest::newRow("quantity processed at the edge") << false << "edJumlahDiproses" << "-999999999" << none
+                                                        << "var_sed_qty" << "-999999999";
+    }
+    void numbersWithinReason() {
+        QFETCH(bool, inbound);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(Message, refusal);
+        QFETCH(QString, param);
+        QFETCH(QString, sent);
+        FakeEnv env;
+        env.logIn();
+        auto f = lineList(env, expectOf(int(inbound ? DocKindId::Pengadaan : DocKindId::AlokasiKeluar)), 2);
+        QString afterTab, focusAfterTab, focus;
+        bool open = false;
+        env.seams.dialogs.push_back([&](QDialog* d) {
+            auto* l = qobject_cast<LineEdit*>(d);
+            l->lbNamaSediaan->setText("Amoksisilin");
+            l->sediaan_uuid = "sed-1";
+            if (auto* out = qobject_cast<OutboundLineEdit*>(d)) out->lbKodeBatch->setText("B1");
+            auto* box = d->findChild<QLineEdit*>(field);
+            d->show();
+            if (!box || !QTest::qWaitForWindowActive(d)) return int(QDialog::Rejected);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Tab);
+            afterTab = box->text();
+            focusAfterTab = focusName(d);
+            QTest::mouseClick(l->btSimpan, Qt::LeftButton);
+            focus = focusName(d);
+            open = d->result() != QDialog::Accepted;
+            d->hide();
+            return d->result();
+        });
+        f.detail->btTambahClick();
+        CHECK_NO_PROBLEMS(env.seams);
+        QCOMPARE(afterTab, typed);
+        QVERIFY(focusAfterTab != field);
+        if (refusal.text.isEmpty()) {
+            QCOMPARE(env.seams.messages, QList<Message>{information("Berhasil menyimpan data!")});
+            QVERIFY(!env.fake->calls.isEmpty());
+            QCOMPARE(env.fake->calls[0].param(param), sent);
+            return;
+        }
+        QCOMPARE(env.seams.messages, QList<Message>{refusal});
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(focus, field);
+        QVERIFY(open);
+    }
+
+    // Number boxes show the largest number they take; a long name chosen later never widens the dialog.
+    void numberBoxesFitAndDialogsStayFixed_data() { addKindRows(true, true); }
+    void numberBoxesFitAndDialogsStayFixed() {
+        QFETCH(int, kind);
+        FakeEnv env;
+        std::unique_ptr<LineEdit> d(lineKind(expectOf(kind).id).newLineEdit(nullptr));
+        for (auto* box : d->findChildren<IntegerBox*>()) {
+            QCOMPARE(box->minimum(), -999999999);
+            QCOMPARE(box->maximum(), 999999999);
+            QVERIFY(box->width() >= box->fontMetrics().horizontalAdvance("-999999999") + 8);
+        }
+        QCOMPARE(d->findChildren<IntegerBox*>().size(), 1);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        const QSize size = d->size();
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+        d->lbNamaSediaan->setText(QString(300, u'W'));
+        d->lbNamaUnit->setText(QString(200, u'M'));
+        QApplication::processEvents();
+        d->layout()->activate();
+        QCOMPARE(d->size(), size);
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+    }
+
     void numbersAreSentAsGeneralDecimalText_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
@@ -1171,8 +1373,8 @@ private slots:
                                << "0.1";
         QTest::newRow("trailing zeros") << "12500.000"
                                         << "12500";
-        QTest::newRow("large") << "1e20"
-                               << "1E20";
+        QTest::newRow("largest unit price") << "99999999999999.9"
+                                            << "99999999999999.9";
         QTest::newRow("small") << "0.00001"
                                << "1E-5";
         QTest::newRow("fifteen digits") << "1234567890.123456789"
@@ -1185,6 +1387,8 @@ private slots:
     void numbersAreSentAsGeneralDecimalText() {
         QFETCH(QString, typed);
         QFETCH(QString, sent);
+        // Beyond 10000 the attribution's own range refuses it; it gets a plain 10 then.
+        const bool attributionToo = typed.toDouble() <= 10000;
         // Whatever the desktop's locale, "." is the separator.
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -1196,7 +1400,7 @@ private slots:
             in->lbNamaSediaan->setText("Amoksisilin");
             in->sediaan_uuid = "sed-1";
             in->edHargaFaktur->setText(typed);
-            in->edAtribusi->setText(typed);
+            in->edAtribusi->setText(attributionToo ? typed : "10");
             in->edJumlah->setValue(1234567);
             in->btSimpan->click();
             return in->result();
@@ -1206,7 +1410,7 @@ private slots:
         CHECK_NO_PROBLEMS(env.seams);
         QVERIFY(!env.fake->calls.isEmpty());
         QCOMPARE(env.fake->calls[0].param("var_sed_hargasatuan"), sent);
-        QCOMPARE(env.fake->calls[0].param("var_atribusi"), sent);
+        QCOMPARE(env.fake->calls[0].param("var_atribusi"), attributionToo ? sent : "10");
         QCOMPARE(env.fake->calls[0].param("var_sed_qty"), QString("1234567"));
     }
 
@@ -1510,7 +1714,6 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QWidget* w = QApplication::focusWidget();
-            if (w && qobject_cast<QSpinBox*>(w->parentWidget())) w = w->parentWidget();
             order << (w ? w->objectName() : QString());
         }
         QCOMPARE(order, (QStringList{"btPilihSediaan", "edJumlahDiproses", "btSimpan"}));

@@ -393,6 +393,60 @@ private slots:
         CHECK_NO_PROBLEMS(env.seams);
     }
 
+    // After every fill the record selected before it is current and shown selected, found by its key, else
+    // the first record; "Hapus" and "Ubah" act on exactly the record shown.
+    void refillKeepsTheSelectedRecord_data() { addMasterRows(); }
+    void refillKeepsTheSelectedRecord() {
+        QFETCH(QString, master);
+        const Case& c = caseNamed(master);
+        FakeEnv env;
+        env.logIn();
+        std::unique_ptr<MasterList> l(c.make());
+        l->show();
+        QVERIFY(QTest::qWaitForWindowExposed(l.get()));
+        env.fake->queueRows(c.columns, c.rows);
+        l->btFilter->click();
+        QCOMPARE(l->sgData->row(), 1);
+        QCOMPARE(highlightedRow(l->sgData), 1);
+        // The user clicks the second record; the next search returns it third.
+        clickCell(l->sgData, 2, 2);
+        QCOMPARE(l->sgData->row(), 2);
+        env.fake->queueRows(c.columns, {c.rows[2], c.rows[0], c.rows[1]});
+        l->btFilter->click();
+        QCOMPARE(l->sgData->cell(0, 3), QString("k2"));
+        QCOMPARE(l->sgData->row(), 3);
+        QCOMPARE(highlightedRow(l->sgData), 3);
+
+        // Hapus deletes that record; the refill no longer holds it, so the first record is selected.
+        env.fake->clear();
+        env.seams.answers = {true};
+        env.fake->answerFor(FakeDriver::procedureOf(c.searchText), c.columns, {c.rows[2], c.rows[0]});
+        l->findChild<QPushButton*>(c.buttons[2])->click();
+        QCOMPARE(env.fake->calls.size(), 2);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("k2"));
+        QCOMPARE(l->sgData->row(), 1);
+        QCOMPARE(highlightedRow(l->sgData), 1);
+
+        // Ubah shows and changes the record highlighted now.
+        env.fake->clear();
+        env.seams.messages.clear();
+        const Input& name = c.inputs[0];
+        QString shown;
+        env.seams.dialogs.push_back([&](QDialog* d) {
+            shown = inputText(d, name.widget);
+            qobject_cast<MasterEdit*>(d)->btSimpanClick();
+            return d->result();
+        });
+        l->findChild<QPushButton*>(c.buttons[1])->click();
+        QCOMPARE(shown, shownFor(c, name, c.rows[2][c.source[name.column]]));
+        QCOMPARE(env.seams.messages, QList<Message>{information("Berhasil menyimpan perubahan data!")});
+        QCOMPARE(env.fake->calls.size(), 2);
+        QCOMPARE(env.fake->calls[0].param("var_uuid"), QString("k3"));
+        QCOMPARE(l->sgData->row(), 1);
+        QCOMPARE(highlightedRow(l->sgData), 1);
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
     void emptyResultLeavesNothingToActOn_data() { addMasterRows(); }
     void emptyResultLeavesNothingToActOn() {
         QFETCH(QString, master);

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QtTest>
 
 #include "app/commands.h"
 #include "lookups/lookups.h"
 #include "masters/sediaan.h"
 #include "testkit.h"
+#include "widgets/controls.h"
 #include "widgets/pagescreen.h"
 #include "widgets/stringgrid.h"
 
@@ -313,7 +313,9 @@ private slots:
         QCOMPARE(d.lbJenis->text(), QString());
         QCOMPARE(d.lbSatuan->text(), QString());
         QCOMPARE(d.edDosis->value(), 0);
-        QCOMPARE(d.edDosis->width(), 53);
+        // At least the 53 pixels laid out, and wide enough for the largest dose it takes.
+        QVERIFY(d.edDosis->width() >= 53);
+        QVERIFY(d.edDosis->width() >= d.edDosis->fontMetrics().horizontalAdvance("999999999") + 8);
         QVERIFY(d.edDosis->alignment() & Qt::AlignRight);
         QCOMPARE(d.edNUSP->text(), QString());
         QCOMPARE(d.edNUSP->width(), 177);
@@ -410,6 +412,57 @@ private slots:
         d.RzButton3Click();
         QCOMPARE(env.seams.messages, QList<Message>{warning("Masukkan dulu dosis per kemasannya!")});
         QVERIFY(env.fake->calls.isEmpty());
+    }
+
+    // The dose typed with real keys, the focus then moved away with Tab: an emptied box stays empty and is
+    // refused as empty, a dose beyond nine digits is refused naming the field, the largest one is sent.
+    void typedDose_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: saved
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("emptied") << "" << "Masukkan dulu dosis per kemasannya!" << "";
+        QTest::newRow("zero") << "0" << "Masukkan dulu dosis per kemasannya!" << "";
+        QTest::newRow("ten digits") << "1000000000"
+                                    << "Dosis per Kemasan di luar batas! Isikan angka dari 0 sampai 999999999."
+                                    << "";
+        QTest::newRow("largest") << "999999999" << "" << "999999999";
+        QTest::newRow("leading zeros") << "0012" << "" << "12";
+        QTest::newRow("letters and signs are not taken") << "1a-2" << "" << "12";
+    }
+    void typedDose() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, sent);
+        FakeEnv env;
+        env.logIn();
+        TfmSediaan_Edit d;
+        d.jenis_transaksi = "tambah";
+        d.edNama->setText("Amoksisilin");
+        d.setField("jenis_uuid", "j1");
+        d.setField("satuan_uuid", "t1");
+        d.edDosis->setValue(5);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.edDosis, Qt::LeftButton);
+        QCOMPARE(focusName(), QString("edDosis"));
+        QTest::keyClick(d.edDosis, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d.edDosis, Qt::Key_Backspace);
+        QTest::keyClicks(d.edDosis, typed);
+        QTest::keyClick(d.edDosis, Qt::Key_Tab);
+        QCOMPARE(focusName(), QString("edNUSP"));
+        QCOMPARE(d.edDosis->text(), sent.isEmpty() ? typed : QString(typed).remove(QRegularExpression("[^0-9]")));
+        QTest::mouseClick(d.RzButton3, Qt::LeftButton);
+        if (message.isEmpty()) {
+            QCOMPARE(env.seams.messages, QList<Message>{information("Berhasil menyimpan data!")});
+            QVERIFY(!env.fake->calls.isEmpty());
+            QCOMPARE(env.fake->calls[0].param("var_dosis"), sent);
+            return;
+        }
+        QCOMPARE(env.seams.messages, QList<Message>{warning(message)});
+        QVERIFY(env.fake->events.isEmpty());
+        QCOMPARE(focusName(), QString("edDosis"));
+        QCOMPARE(d.edDosis->text(), typed);
+        QVERIFY(d.isVisible());
     }
 
     void kindAndUnitOfMeasureComeFromTheirLookups_data() {

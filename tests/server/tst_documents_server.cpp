@@ -1,7 +1,6 @@
 // The stock document screens against the real reference server: every kind's list, header dialog and
 // status menu from creation to deletion, and the unit's stock following the status changes made from
 // the list. Each run makes its own units, user and catalogue entries.
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "server/errors.h"
 #include "server/mariadb_driver.h"
 #include "testkit.h"
+#include "widgets/dateedit.h"
 #include "transactions/transedit.h"
 #include "transactions/translist.h"
 #include "widgets/stringgrid.h"

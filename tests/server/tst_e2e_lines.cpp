@@ -2,12 +2,10 @@
 // document with its lines, approved; its batches in the unit's stock picker; part of them allocated out and
 // approved; the balances read; and the lines of the approved document refused. The steps run in order and
 // share what the earlier ones made; every run uses its own batch codes and document numbers.
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSpinBox>
 #include <QtTest>
 
 #include "app/commands.h"
@@ -15,6 +13,8 @@
 #include "lookups/pilihsediaan.h"
 #include "server/mariadb_driver.h"
 #include "testkit.h"
+#include "widgets/controls.h"
+#include "widgets/dateedit.h"
 #include "transactions/detailedit.h"
 #include "transactions/lines.h"
 #include "transactions/transedit.h"

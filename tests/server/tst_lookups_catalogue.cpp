@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSpinBox>
 #include <QtTest>
 
 #include "lookups/lookups.h"
 #include "masters/sediaan.h"
 #include "server/mariadb_driver.h"
 #include "testkit.h"
+#include "widgets/controls.h"
 #include "widgets/stringgrid.h"
 
 namespace {

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSet>
 
 #include "server/mariadb_driver.h"
+#include "widgets/dateedit.h"
+#include "widgets/stringgrid.h"
 
 char* toString(const Message& m) {
     static const char* names[] = {"warning", "information", "error", "confirmation"};
@@ -89,6 +93,61 @@ void typeText(QWidget* w, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
         QApplication::sendEvent(w, &release);
     }
+}
+
+const QList<TypedDate>& typedDates() {
+    static const QList<TypedDate> t{
+        {"slashes", "15/03/2024", QDate(2024, 3, 15)},
+        {"digits only", "15032024", QDate(2024, 3, 15)},
+        {"one-digit day and month", "1/3/2024", QDate(2024, 3, 1)},
+        {"dashes", "01-03-2024", QDate(2024, 3, 1)},
+        {"points, short year", "5.3.24", QDate(2024, 3, 5)},
+        {"six digits", "150324", QDate(2024, 3, 15)},
+        {"blanks", "7 8 2025", QDate(2025, 8, 7)},
+        {"month name", "15 Maret 2024", QDate(2024, 3, 15)},
+        {"month abbreviation", "17 agt 2025", QDate(2025, 8, 17)},
+        {"month word with dashes", "1-Des-2026", QDate(2026, 12, 1)},
+        {"leap day", "29/02/2024", QDate(2024, 2, 29)},
+        {"day 13 is no month", "13/12/2024", QDate(2024, 12, 13)},
+        {"no leap day", "29/02/2023", QDate()},
+        {"31 April", "31/04/2024", QDate()},
+        {"day 0", "00/01/2024", QDate()},
+        {"month 13", "12/13/2024", QDate()},
+        {"seven digits", "1503202", QDate()},
+        {"year 24 in four places", "15/03/0024", QDate()},
+        {"English month", "15 March 2024", QDate()},
+        {"words", "besok", QDate()},
+        {"empty", "", QDate()},
+    };
+    return t;
+}
+
+void typeDate(DateEdit* e, const QString& text, bool clickIn) {
+    QLineEdit* le = e->lineEdit();
+    if (clickIn) {
+        QTest::mouseClick(le, Qt::LeftButton, {}, QPoint(le->width() / 2, le->height() / 2));
+    } else {
+        le->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    }
+    if (text.isEmpty()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    } else {
+        typeText(QApplication::focusWidget(), text);
+    }
+}
+
+void clickCell(StringGrid* g, int c, int r) {
+    const QModelIndex i = g->model()->index(r - (g->fixedRows() > 0 ? 1 : 0), c);
+    g->scrollTo(i);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+}
+
+int highlightedRow(const StringGrid* g) {
+    QSet<int> rows;
+    for (const QModelIndex& i : g->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    if (rows.size() != 1) return -1;
+    return *rows.begin() + (g->fixedRows() > 0 ? 1 : 0);
 }
 
 QStringList rootSql(const QString& sql) {

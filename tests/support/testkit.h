@@ -68,5 +68,24 @@ QStringList rootSql(const QString& sql);
 // Types text into a widget with key events, also for text that is not plain ASCII.
 void typeText(QWidget* w, const QString& text);
 
+class StringGrid;
+class DateEdit;
+
+// Dates as users type them, and the day each means; a null date where the text is no date that exists.
+struct TypedDate {
+    const char* tag;
+    QString typed;
+    QDate date;
+};
+const QList<TypedDate>& typedDates();
+// Types into a shown date edit as a user does: the whole text selected with Ctrl+A, or a mouse click into
+// it; then one key event per character into the focused widget.
+void typeDate(DateEdit* e, const QString& text, bool clickIn);
+
+// Clicks cell (c, r) of a shown grid with the mouse, as a user does (r counted with the header row).
+void clickCell(StringGrid* g, int c, int r);
+// The one grid row shown selected (counted with the header row); -1 when none or more than one is.
+int highlightedRow(const StringGrid* g);
+
 // Fails the current test if the seams recorded problems.
 #define CHECK_NO_PROBLEMS(seams) QVERIFY2((seams).problems.isEmpty(), qPrintable((seams).problems.join("; ")))
