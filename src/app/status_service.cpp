@@ -33,5 +33,7 @@ bool TfMain::trans_master_updatestatus(const QString& var_uuid, const QString& v
                          {QStringLiteral("var_admin"), var_admin}});
             q.execSql();
         },
-        op::kGagalMengambil);
+        // A refused change says why: the server's reason (which sediaan and batch would go below zero, ...)
+        // beneath the fixed text.
+        op::kGagalMengambil, op::Reason::Below);
 }

@@ -59,7 +59,8 @@ public:
     // Reads the document's status code into TransMaster_Status, which is emptied first, so a read that
     // fails leaves a value that matches no status code. True when the read ran.
     bool trans_master_cekstatus(const QString& trans_uuid);
-    // Sets the document's status code; no success message. True when the change ran.
+    // Sets the document's status code; no success message. True when the change ran. A refusal shows
+    // "Gagal mengambil data!" with the server's reason beneath it.
     bool trans_master_updatestatus(const QString& var_uuid, const QString& var_index, const QString& var_admin);
     static inline const QString kCekStatus = QStringLiteral("CALL `trans_master_cekstatus`(:trans_uuid) ");
     static inline const QString kUpdateStatus =

@@ -374,6 +374,14 @@ LineEdit* TransDetail::newLineDialog(bool tambah) {
 }
 
 void TransDetail::btTambahClick() {
+    // Lines are added only to a document in draft: refused here, before the user fills the dialog (the
+    // server refuses the save as well). A status read that fails has shown its warning: nothing opens.
+    TfMain& m = *TfMain::instance();
+    if (!m.trans_master_cekstatus(documentKey())) return;
+    if (m.TransMaster_Status != QLatin1String("0")) {
+        msg::information(kTambahHanyaDraft);
+        return;
+    }
     std::unique_ptr<LineEdit> d(newLineDialog(true));
     desktop::centre(d.get());
     modal::exec(d.get());
