@@ -720,7 +720,7 @@ private slots:
         QVERIFY(env.seams.messages.isEmpty());
         const QString title = "Tambah Data Sediaan untuk Transaksi " + e.name;
         QCOMPARE(s.title, e.addOnPage ? QString() : title);
-        QCOMPARE(s.page, e.addOnPage ? title : QString());
+        QCOMPARE(s.page, title);  // the page tab is never empty
         QCOMPARE(s.mode, QString("tambah"));
         QCOMPARE(s.labels, (QStringList{"Gudang Farmasi Kota", "05-03-2024", "SBBK/001", "Catatan",
                                         e.copiesCounterpart ? e.counterpartValue : "-", ""}));
@@ -776,7 +776,7 @@ private slots:
         QCOMPARE(env.fake->events, (QStringList{"connect", "open " + e.read, "close"}));
 
         QCOMPARE(s.title, "Ubah Data Sediaan untuk Transaksi " + e.name);
-        QCOMPARE(s.page, QString());
+        QCOMPARE(s.page, "Ubah Data Sediaan untuk Transaksi " + e.name);
         QCOMPARE(s.mode, QString("ubah"));
         QCOMPARE(s.sediaan, QString("sed-7"));
         QCOMPARE(s.transd, QString("line-7"));

@@ -68,5 +68,9 @@ QStringList rootSql(const QString& sql);
 // Types text into a widget with key events, also for text that is not plain ASCII.
 void typeText(QWidget* w, const QString& text);
 
+// Whether the label shows its whole text in the space it has, wrapping where it may: empty when it does, else
+// what is cut ("<text>: needs WxH, has WxH").
+QString cutText(const class QLabel* label);
+
 // Fails the current test if the seams recorded problems.
 #define CHECK_NO_PROBLEMS(seams) QVERIFY2((seams).problems.isEmpty(), qPrintable((seams).problems.join("; ")))
