@@ -7,6 +7,7 @@
 #include "services/operation.h"
 #include "services/session.h"
 #include "server/query.h"
+#include "widgets/controls.h"
 
 namespace {
 // Characters as the user counts them: one outside the basic plane is one, not two.
@@ -16,11 +17,14 @@ qsizetype characters(const QString& s) {
 
 QLineEdit* passwordEdit(QWidget* parent, const char* name, const char* label, int y) {
     auto* l = new QLabel(QString::fromLatin1(label), parent);
-    l->setGeometry(16, y + 3, 156, 17);
+    // A caption too long for one line in the desktop's font wraps onto two beside its edit, never cut.
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setGeometry(16, y - 6, 156, 35);
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(177, y, 121, 23);
-    e->setEchoMode(QLineEdit::Password);
+    starMask(e);
     l->setBuddy(e);
     return e;
 }
@@ -31,8 +35,7 @@ TfUbahPassword::TfUbahPassword(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(314, 174);
-    // The mask shows every character as "*".
-    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    guardEscape(this);
 
     edPassLama = passwordEdit(this, "edPassLama", "Password Lama", 20);
     edPassBaru1 = passwordEdit(this, "edPassBaru1", "Password Baru", 54);

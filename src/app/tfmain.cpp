@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "app/aboutbox.h"
@@ -21,6 +23,7 @@
 #include "server/query.h"
 #include "server/tdm.h"
 #include "services/operation.h"
+#include "widgets/controls.h"
 #include "widgets/ribbon.h"
 #include "widgets/stringgrid.h"
 
@@ -28,12 +31,39 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
     for (int i = 0; i < 6; ++i) {
         auto* l = new QLabel(this);
-        l->setFixedWidth(230);
+        // 230 wide where there is room; narrower alike where there is not, never forcing the window wider.
+        l->setMaximumWidth(230);
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
         l->setFrameShape(QFrame::StyledPanel);
-        addWidget(l);
+        addWidget(l, 1);
         panels_.append(l);
     }
+}
+
+void StatusPanels::setPanelText(int i, const QString& text) {
+    panels_[i]->setText(text);
+    fitHeight();
+}
+
+void StatusPanels::resizeEvent(QResizeEvent* e) {
+    QStatusBar::resizeEvent(e);
+    fitHeight();
+}
+
+void StatusPanels::fitHeight() {
+    int h = 0;
+    for (QLabel* l : panels_) {
+        const QRect inside = l->contentsRect();
+        const int w = l->width() > 0 ? inside.width() : 230;
+        const QRect need = l->fontMetrics().boundingRect(QRect(0, 0, std::max(w, 1), 100000),
+                                                         Qt::AlignCenter | Qt::TextWordWrap, l->text());
+        h = std::max(h, need.height() + l->height() - inside.height());
+    }
+    for (QLabel* l : panels_)
+        if (l->minimumHeight() != h) l->setMinimumHeight(h);
 }
 
 TfMain::TfMain(QWidget* parent) : QMainWindow(parent), il_action(images::action16()), il_menu32(images::menu32()) {
@@ -61,6 +91,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent), il_action(images::action1
     buildActions();
     buildRibbon();
     buildLoginPanel();
+    pressFocusedButtonsOnEnter();
 
     app_name_short = QStringLiteral("Farvesta Karvelo");
     app_name_long = QStringLiteral("Sistem Informasi Farvesta");
@@ -75,6 +106,9 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent), il_action(images::action1
     TabLogIn->setCaption(app_name_short);
     tabLogOut->panes().first()->setCaption(QString());
     setWindowTitle(app_name_long);
+    // Windows whose caption is empty (the screens opened from the ribbon) are titled by the platform with the
+    // program's name, which would otherwise be the executable's file name.
+    QCoreApplication::setApplicationName(app_name_long);
     // The whole desktop also where no window manager maximises windows.
     setGeometry(desktop::geometry());
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -187,7 +221,7 @@ void TfMain::buildLoginPanel() {
     v->addWidget(new QLabel(QStringLiteral("Password"), pnlLogin));
     edPassword = new QLineEdit(pnlLogin);
     edPassword->setObjectName(QStringLiteral("edPassword"));
-    edPassword->setEchoMode(QLineEdit::Password);
+    starMask(edPassword);
     v->addWidget(edPassword);
     chk1 = new QCheckBox(QStringLiteral("Tampilkan Password"), pnlLogin);
     chk1->setObjectName(QStringLiteral("chk1"));

@@ -19,15 +19,23 @@ class RibbonTab;
 class RibbonPane;
 class StringGrid;
 
-// Status bar with six fixed panels of 230 pixels, text centred.
+// Status bar with six panels of 230 pixels, text centred. On a window too narrow for 6 x 230 pixels the
+// panels shrink alike, and a text wider than its panel wraps onto more lines (the bar grows) instead of being
+// cut, so the bar never makes the window wider than the screen.
 class StatusPanels : public QStatusBar {
     Q_OBJECT
 public:
     explicit StatusPanels(QWidget* parent = nullptr);
     QString panelText(int i) const { return panels_[i]->text(); }
-    void setPanelText(int i, const QString& text) { panels_[i]->setText(text); }
+    void setPanelText(int i, const QString& text);
+    QLabel* panel(int i) const { return panels_[i]; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Every panel as high as the tallest wrapped text needs.
+    void fitHeight();
     QList<QLabel*> panels_;
 };
 

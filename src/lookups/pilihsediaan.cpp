@@ -90,6 +90,12 @@ void TfPilihSediaan::btCariClick() {
         }
         q.open();
         const int n = fillGrid(sgData, q, layoutFor(mode));
+        // The fixed widths are the least a column gets: a name or amount too long for its column (with the
+        // cell's margins of 4 pixels either side) widens it as auto-sizing would, rather than being cut short.
+        if (n > 0)
+            for (int c = 0; c < sgData->colCount(); ++c)
+                if (const int w = sgData->colWidth(c), text = sgData->measureColumn(c); w > 0 && text + 8 > w)
+                    sgData->setColWidth(c, text + 15);
         setWindowTitle(countTitle(n));
     });
 }

@@ -269,6 +269,7 @@ MasterEdit::MasterEdit(const MasterSpec& spec, QWidget* parent) : QDialog(parent
     v->addLayout(bar);
     connect(btSimpan, &QPushButton::clicked, this, &MasterEdit::btSimpanClick);
     if (spec.clientSize.isValid()) setFixedSize(spec.clientSize);
+    guardEscape(this);
 }
 
 const EditField* MasterEdit::fieldSpec(const QString& name) const {

@@ -28,7 +28,14 @@ static void serverClose() {
     dm().fdx.setActive(false);
 }
 
-bool run(const QString& connectFail, const std::function<void(Query&)>& body, const QString& fixedError) {
+static QString errorText(const QString& own, const QString& fixedError, Reason reason) {
+    if (fixedError.isEmpty()) return own;
+    if (reason == Reason::Below && !own.isEmpty()) return fixedError + QStringLiteral("\r\r") + own;
+    return fixedError;
+}
+
+bool run(const QString& connectFail, const std::function<void(Query&)>& body, const QString& fixedError,
+         Reason reason) {
     try {
         serverConnect();
     } catch (const std::exception& e) {
@@ -39,11 +46,11 @@ bool run(const QString& connectFail, const std::function<void(Query&)>& body, co
     try {
         body(dm().fdsq1);
     } catch (const DbError& e) {
-        msg::warning(fixedError.isEmpty() ? e.message() : fixedError);
+        msg::warning(errorText(e.message(), fixedError, reason));
         serverClose();
         return false;
     } catch (const std::exception& e) {
-        msg::warning(fixedError.isEmpty() ? QString::fromUtf8(e.what()) : fixedError);
+        msg::warning(errorText(QString::fromUtf8(e.what()), fixedError, reason));
         serverClose();
         return false;
     }

@@ -39,7 +39,9 @@ bool trans_master_updatestatus(const QString& var_uuid, const QString& var_index
                          {QStringLiteral("var_admin"), var_admin}});
             q.execSql();
         },
-        op::kGagalMengambil);
+        // A refused change says why: the server's reason (which sediaan and batch would go below zero, ...)
+        // beneath the fixed text.
+        op::kGagalMengambil, op::Reason::Below);
 }
 
 }  // namespace status

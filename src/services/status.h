@@ -16,6 +16,7 @@ QString& TransMaster_Status();
 
 // Reads the document's status code into TransMaster_Status(). True when the read ran.
 bool trans_master_cekstatus(const QString& trans_uuid);
-// Sets the document's status code; no success message. True when the change ran.
+// Sets the document's status code; no success message. True when the change ran. A refusal shows
+// "Gagal mengambil data!" with the server's reason beneath it.
 bool trans_master_updatestatus(const QString& var_uuid, const QString& var_index, const QString& var_admin);
 }  // namespace status

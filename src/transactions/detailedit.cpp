@@ -193,6 +193,7 @@ LineEdit::LineEdit(const DocKind& kind, QWidget* parent) : QDialog(parent), kind
     lbNamaSediaan = label(QStringLiteral("lbNamaSediaan"), QString(), page);
     addRow(btPilihSediaan, lbNamaSediaan);
     connect(btPilihSediaan, &QPushButton::clicked, this, &LineEdit::btPilihSediaanClick);
+    guardEscape(this);
 }
 
 QLabel* LineEdit::headerLabel(const QString& name) {

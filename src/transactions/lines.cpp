@@ -260,17 +260,13 @@ void TransDetail::btFilterClick() {
 LineEdit* TransDetail::newLineDialog(bool tambah) {
     LineEdit* d = line_.newLineEdit(this);
     d->jenis_transaksi = tambah ? QStringLiteral("tambah") : QStringLiteral("ubah");
-    if (tambah) {
-        const QString title = QStringLiteral("Tambah Data Sediaan untuk Transaksi ") + kind_.name;
-        if (line_.addTitleOnPage) {
-            d->setWindowTitle(QString());
-            d->setPageCaption(title);
-        } else {
-            d->setWindowTitle(title);
-        }
-    } else {
-        d->setWindowTitle(QStringLiteral("Ubah Data Sediaan untuk Transaksi ") + kind_.name);
-    }
+    // The page tab always carries the title, so no tab is empty; where the title belongs to the window caption
+    // it is there as well.
+    const QString title = (tambah ? QStringLiteral("Tambah Data Sediaan untuk Transaksi ")
+                                  : QStringLiteral("Ubah Data Sediaan untuk Transaksi ")) +
+                          kind_.name;
+    d->setWindowTitle(tambah && line_.addTitleOnPage ? QString() : title);
+    d->setPageCaption(title);
     d->lbNamaUnit->setText(lbNamaUnit->text());
     d->lbTanggal->setText(lbTanggal->text());
     d->lbSBBK->setText(lbSBBK->text());
@@ -280,6 +276,13 @@ LineEdit* TransDetail::newLineDialog(bool tambah) {
 }
 
 void TransDetail::btTambahClick() {
+    // Lines are added only to a document in draft: refused here, before the user fills the dialog (the
+    // server refuses the save as well). A status read that fails has shown its warning: nothing opens.
+    if (!status::trans_master_cekstatus(documentKey())) return;
+    if (status::TransMaster_Status() != QLatin1String("0")) {
+        msg::information(kTambahHanyaDraft);
+        return;
+    }
     std::unique_ptr<LineEdit> d(newLineDialog(true));
     desktop::centre(d.get());
     modal::exec(d.get());

@@ -35,6 +35,10 @@ extern const QString kTambah;                // transaksi_detail_tambah, 11 para
 extern const QString kUbah;                  // transaksi_detail_ubah, 12 parameters
 }  // namespace linesql
 
+// The refusal of "Tambah" on a document that is not in draft.
+inline const QString kTambahHanyaDraft =
+    QStringLiteral("Data sediaan hanya bisa ditambah ketika transaksi masih berstatus DRAFT!");
+
 // Every statement the line family sends, for the contract with the server.
 QStringList lineStatements();
 

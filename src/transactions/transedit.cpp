@@ -97,6 +97,7 @@ TransEdit::TransEdit(const DocKind& kind, QWidget* parent) : QDialog(parent), ki
 
     connect(btSimpan, &QPushButton::clicked, this, &TransEdit::btSimpanClick);
     connect(btPilih, &QPushButton::clicked, this, &TransEdit::chooseCounterpart);
+    guardEscape(this);
 }
 
 QString& TransEdit::counterpartKey() {

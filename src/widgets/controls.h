@@ -7,6 +7,8 @@
 
 #include "widgets/seams.h"
 
+class QDialog;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -41,3 +43,17 @@ IntegerBox* integerBox(const QString& name, qint64 minimum, qint64 maximum, QWid
 
 // A number outside the range a field holds: "<field> di luar batas! Isikan angka dari <min> sampai <max>."
 QString outOfRangeText(const QString& field, const QString& minimum, const QString& maximum);
+
+// A password edit: each character shown as "*", whatever the platform's own mask character.
+void starMask(QLineEdit* edit);
+
+// Esc in an input dialog: with input changed since the dialog was shown (typed text, a number, a date, a
+// choice, a pick written to a label), Esc first asks kDiscardQuestion and closes only on Yes; with nothing
+// changed it closes at once, as before.
+void guardEscape(QDialog* dialog);
+inline const QString kDiscardQuestion =
+    QStringLiteral("Data yang sudah diisi belum disimpan. Tutup tanpa menyimpan?");
+
+// Enter or Return on a focused push button or tool button presses it, as Space does; Enter in an edit still
+// presses nothing. Installed once on the application, by the main window.
+void pressFocusedButtonsOnEnter();

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kIcon = 32;
-constexpr int kPadX = 4;  // left and right of the widest line
+constexpr int kPadX = 2;  // left and right of the widest line: narrow, so the ribbon fits 1366 pixels
 constexpr int kPadY = 4;  // above the image, between image and caption, below the caption
 }  // namespace
 

@@ -73,6 +73,11 @@ private slots:
                 if (l->buddy() == edits[i]) label = l;
             QVERIFY(label);
             QCOMPARE(label->text(), labels[i]);
+            // Shown whole, on two lines where one is too narrow in the desktop's font.
+            QCOMPARE(cutText(label), QString());
+            QVERIFY(label->geometry().top() <= edits[i]->geometry().top());
+            QVERIFY(label->geometry().bottom() >= edits[i]->geometry().bottom());
+            QVERIFY(label->geometry().right() < edits[i]->geometry().left());
         }
         // Tab order.
         const QList<QWidget*> order{d.edPassLama, d.edPassBaru1, d.edPassBaru2, d.bt1};

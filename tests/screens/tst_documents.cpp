@@ -732,7 +732,9 @@ private slots:
             QCOMPARE(l->sgData->rowCount(), 4);
             return;
         }
-        if (outcome == 2) expected << warning("Gagal mengambil data!");
+        // A refused change says why: the server's reason beneath the fixed text.
+        if (outcome == 2)
+            expected << warning("Gagal mengambil data!\r\rStok sediaan Amoksisilin batch B1 tidak mencukupi");
         if (outcome == 3) expected << warning("Gagal terhubung ke Sistem !");
         QCOMPARE(env.seams.messages, expected);
         // The list is refreshed whether or not the change went through.
@@ -791,6 +793,12 @@ private slots:
         QVERIFY(env.seams.messages.isEmpty());
         env.fake->errorFor("trans_master_updatestatus", "Kode status transaksi tidak dikenal!");
         QVERIFY(!m.trans_master_updatestatus("doc-3", "7", "u-9"));
+        QCOMPARE(env.seams.messages,
+                 QList<Message>{warning("Gagal mengambil data!\r\rKode status transaksi tidak dikenal!")});
+        // The status read keeps the fixed text alone.
+        env.seams.messages.clear();
+        env.fake->errorFor("trans_master_cekstatus", "Unknown column 'trans_status'");
+        QVERIFY(!m.trans_master_cekstatus("doc-3"));
         QCOMPARE(env.seams.messages, QList<Message>{warning("Gagal mengambil data!")});
         QVERIFY(!env.connectionActive());
     }

@@ -388,10 +388,25 @@ Fixture lineList(FakeEnv& env, const Expect& e, int n) {
     f.detail->lbKeterangan->setText("Catatan");
     f.detail->lbCounterpart->setText(e.counterpartValue);
     env.fake->answerFor(FakeDriver::procedureOf(e.list), kLineColumns, lineRows(n));
+    env.fake->answerFor("trans_master_cekstatus", {"trans_status"}, {{"0"}});
     f.detail->btFilterClick();
     if (n >= 2) f.detail->sgData->setRow(2);
     env.fake->clear();
     return f;
+}
+
+// "Tambah" first reads the document's status (the fixture answers "0", draft). Called first thing in the line
+// dialog's handler: checks that read of the open document and takes it off the record, so that what the test
+// looks at afterwards is what the dialog itself sent.
+void takeDraftCheck(FakeEnv& env) {
+    QCOMPARE(env.fake->calls.size(), 1);
+    const FakeDriver::Call c = env.fake->calls.takeFirst();
+    QCOMPARE(c.text, kCekStatus);
+    QVERIFY(c.open);
+    QCOMPARE(c.paramNames(), QStringList{"trans_uuid"});
+    QCOMPARE(c.param("trans_uuid"), QString("trans_uuid-2"));
+    QCOMPARE(env.fake->events, (QStringList{"connect", "open " + c.text, "close"}));
+    env.fake->clear();
 }
 
 // Types the text one character at a time, characters outside the basic plane included.
@@ -687,6 +702,7 @@ private slots:
         auto f = lineList(env, e, 2);
         Snapshot s;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            takeDraftCheck(env);
             auto* l = qobject_cast<LineEdit*>(d);
             s.cls = d->metaObject()->className();
             s.title = d->windowTitle();
@@ -705,7 +721,7 @@ private slots:
         QVERIFY(env.seams.messages.isEmpty());
         const QString title = "Tambah Data Sediaan untuk Transaksi " + e.name;
         QCOMPARE(s.title, e.addOnPage ? QString() : title);
-        QCOMPARE(s.page, e.addOnPage ? title : QString());
+        QCOMPARE(s.page, title);  // the page tab is never empty
         QCOMPARE(s.mode, QString("tambah"));
         QCOMPARE(s.labels, (QStringList{"Gudang Farmasi Kota", "05-03-2024", "SBBK/001", "Catatan",
                                         e.copiesCounterpart ? e.counterpartValue : "-", ""}));
@@ -761,7 +777,7 @@ private slots:
         QCOMPARE(env.fake->events, (QStringList{"connect", "open " + e.read, "close"}));
 
         QCOMPARE(s.title, "Ubah Data Sediaan untuk Transaksi " + e.name);
-        QCOMPARE(s.page, QString());
+        QCOMPARE(s.page, "Ubah Data Sediaan untuk Transaksi " + e.name);
         QCOMPARE(s.mode, QString("ubah"));
         QCOMPARE(s.sediaan, QString("sed-7"));
         QCOMPARE(s.transd, QString("line-7"));
@@ -860,15 +876,22 @@ private slots:
         QVERIFY(env.fake->events.isEmpty());
     }
 
-    void hapusOnlyWhileDraft_data() {
+    // Deleting a line and adding one are refused unless the document is in draft; adding is refused before
+    // its dialog opens.
+    void hapusAndTambahOnlyWhileDraft_data() {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("tambah");
         QTest::addColumn<QString>("status");  // "<fail>": the status read fails
         for (int i = 0; i < kDocKindCount; ++i)
-            for (const char* st : {"1", "2", "3", "", "<fail>"})
-                QTest::newRow(qPrintable(expectOf(i).name + " status '" + st + "'")) << i << QString(st);
+            for (const bool tambah : {false, true})
+                for (const char* st : {"1", "2", "3", "", "<fail>"})
+                    QTest::newRow(qPrintable(expectOf(i).name + (tambah ? " Tambah" : " Hapus") + " status '" + st +
+                                             "'"))
+                        << i << tambah << QString(st);
     }
-    void hapusOnlyWhileDraft() {
+    void hapusAndTambahOnlyWhileDraft() {
         QFETCH(int, kind);
+        QFETCH(bool, tambah);
         QFETCH(QString, status);
         const Expect& e = expectOf(kind);
         FakeEnv env;
@@ -882,15 +905,18 @@ private slots:
         } else {
             env.fake->answerFor("trans_master_cekstatus", {"trans_status"}, {{status}});
         }
-        f.detail->btHapusClick();
+        f.detail->sgData->setFocus();
+        QTest::mouseClick(tambah ? f.detail->btTambah : f.detail->btHapus, Qt::LeftButton);
         CHECK_NO_PROBLEMS(env.seams);
+        QVERIFY(env.seams.shown.isEmpty());  // no line dialog
         QCOMPARE(env.fake->calls.size(), 1);
         QCOMPARE(env.fake->calls[0].text, kCekStatus);
         QCOMPARE(env.fake->calls[0].param("trans_uuid"), QString("trans_uuid-2"));
-        QCOMPARE(
-            env.seams.messages,
-            QList<Message>{status == "<fail>" ? warning("Gagal mengambil data!")
-                                              : information("Data hanya bisa dihapus ketika masih berstatus DRAFT!")});
+        const QString refusal = tambah ? "Data sediaan hanya bisa ditambah ketika transaksi masih berstatus DRAFT!"
+                                       : "Data hanya bisa dihapus ketika masih berstatus DRAFT!";
+        QCOMPARE(env.seams.messages,
+                 QList<Message>{status == "<fail>" ? warning("Gagal mengambil data!") : information(refusal)});
+        QVERIFY(!env.connectionActive());
     }
 
     void hapusAsksAndDeletes_data() {
@@ -1177,6 +1203,7 @@ private slots:
             Snapshot s;
             QStringList computed;
             env.seams.dialogs.push_back([&](QDialog* d) {
+                takeDraftCheck(env);
                 auto* in = qobject_cast<InboundLineEdit*>(d);
                 in->show();
                 in->lbNamaSediaan->setText("Amoksisilin");
@@ -1226,6 +1253,7 @@ private slots:
         QString shown, focus;
         bool open = false;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            env.fake->clear();  // the draft check before the dialog opened
             auto* in = qobject_cast<InboundLineEdit*>(d);
             in->lbNamaSediaan->setText("Amoksisilin");
             in->sediaan_uuid = "sed-1";
@@ -1302,6 +1330,7 @@ private slots:
         QString afterTab, focusAfterTab, focus;
         bool open = false;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            env.fake->clear();  // the draft check before the dialog opened
             auto* l = qobject_cast<LineEdit*>(d);
             l->lbNamaSediaan->setText("Amoksisilin");
             l->sediaan_uuid = "sed-1";
@@ -1396,6 +1425,7 @@ private slots:
         env.logIn();
         auto f = lineList(env, expectOf(int(DocKindId::AlokasiMasuk)), 2);
         env.seams.dialogs.push_back([&](QDialog* d) {
+            takeDraftCheck(env);
             auto* in = qobject_cast<InboundLineEdit*>(d);
             in->lbNamaSediaan->setText("Amoksisilin");
             in->sediaan_uuid = "sed-1";
@@ -1434,6 +1464,7 @@ private slots:
         int result = -1;
         QStringList computed;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            if (tambah) takeDraftCheck(env);
             auto* in = qobject_cast<InboundLineEdit*>(d);
             if (tambah) {
                 in->lbNamaSediaan->setText("Amoksisilin");
@@ -1522,6 +1553,7 @@ private slots:
         QString focused;
         int result = -1;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            takeDraftCheck(env);
             auto* in = qobject_cast<InboundLineEdit*>(d);
             in->show();
             if (missing != "sediaan") {
@@ -1580,6 +1612,7 @@ private slots:
         int result = -1, firstCalls = -1;
         QString kept;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            takeDraftCheck(env);
             auto* l = qobject_cast<LineEdit*>(d);
             l->lbNamaSediaan->setText("Amoksisilin");
             l->sediaan_uuid = "sed-1";
@@ -1621,6 +1654,7 @@ private slots:
         QStringList shownAfter, titles, pemanggil;
         QString sediaan, pbf, principal;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            takeDraftCheck(env);
             auto* in = qobject_cast<InboundLineEdit*>(d);
             in->pbf_uuid = "pbf-lama";
             env.fake->queueRows({"sed_uuid", "sed_nama", "jenis_nama", "satuan_nama"},
@@ -1740,6 +1774,7 @@ private slots:
         QString pemanggil, sumberdana;
         int result = -1;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            takeDraftCheck(env);
             auto* out = qobject_cast<OutboundLineEdit*>(d);
             env.fake->queueRows(kStockColumns, kStockRows);
             env.seams.dialogs.push_back([&](QDialog* p) {
@@ -1855,6 +1890,7 @@ private slots:
         QString focused;
         int result = -1;
         env.seams.dialogs.push_back([&](QDialog* d) {
+            takeDraftCheck(env);
             auto* out = qobject_cast<OutboundLineEdit*>(d);
             out->show();
             if (chosen) {

@@ -1,5 +1,7 @@
 // The login panel of the main window against the recording fake driver.
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -61,6 +63,82 @@ private slots:
         QCOMPARE(env.seams.messages, QList<Message>{information(message)});
         QVERIFY(env.fake->events.isEmpty());
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    }
+
+    // The password shows one "*" for each typed character, also after "Tampilkan Password" was ticked and
+    // unticked; Enter on the focused "Login" button logs in like a click.
+    void passwordMaskAndEnterOnLogin() {
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.activateWindow();
+        m.edUsername->setFocus();
+        QTRY_VERIFY(m.edUsername->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), kNip18);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typeText(QApplication::focusWidget(), "rahasia'1ö");
+        QCOMPARE(m.edPassword->displayText(), QString("**********"));
+        QTest::mouseClick(m.chk1, Qt::LeftButton);
+        QCOMPARE(m.edPassword->displayText(), QString("rahasia'1ö"));
+        QTest::mouseClick(m.chk1, Qt::LeftButton);
+        QCOMPARE(m.edPassword->displayText(), QString("**********"));
+        m.btnLogin->setFocus();
+        QTRY_VERIFY(m.btnLogin->hasFocus());
+        env.fake->queueRows(kLoginColumns, {{"u-1", "unit-1", kNip18, "Siti", "role-1", "Instalasi Farmasi", "i"}});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(env.fake->calls.size(), 1);
+        QCOMPARE(env.fake->calls[0].param("var_user"), kNip18);
+        QCOMPARE(env.fake->calls[0].param("var_pass"), QString("rahasia'1ö"));
+        QVERIFY(m.TabLogIn->tabVisible());
+        QVERIFY(env.seams.messages.isEmpty());
+    }
+
+    // The common office screen, 1366 x 768, and a large one: the window is no wider than the screen, every
+    // ribbon button lies inside it, the status panels share the width (230 each where there is room) and wrap
+    // a long text instead of cutting it, and the login panel is centred.
+    void fitsTheScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void fitsTheScreen() {
+        QFETCH(QSize, screen);
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.setWindowState(Qt::WindowNoState);
+        m.resize(screen);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QCoreApplication::processEvents();
+        QCOMPARE(m.size(), screen);
+        QCOMPARE(QCoreApplication::applicationName(), QString("Sistem Informasi Farvesta"));
+        const QPoint login = m.pnlLogin->mapTo(&m, QPoint(0, 0));
+        QCOMPARE(login.x(), int(std::lround((m.frameGeometry().width() - 257) / 2.0)));  // on the outer size
+
+        m.ribbon->setTabVisible(m.TabLogIn, true);
+        m.ribbon->setTabVisible(m.tabLogOut, false);
+        m.pnlLogin->hide();
+        m.sb1->setPanelText(3, "Unit : Instalasi Farmasi Dinas Kesehatan Kota");
+        m.sb1->setPanelText(4, "User : apt. Siti Rahmawati, S.Farm., M.Kes.");
+        // The bar grows to the wrapped text once its layout has run.
+        QTRY_VERIFY(m.sb1->height() > m.sb1->panel(3)->height());
+        QCOMPARE(m.size(), screen);
+        QVERIFY(m.minimumSizeHint().width() <= 1366);
+        QStringList outside;
+        for (RibbonPane* pane : m.TabLogIn->panes())
+            for (RibbonButton* b : pane->buttons())
+                if (!m.rect().contains(QRect(b->mapTo(&m, QPoint(0, 0)), b->size()))) outside << b->text();
+        QCOMPARE(outside, QStringList{});
+        QStringList cut;
+        for (int i = 0; i < 6; ++i) {
+            QLabel* p = m.sb1->panel(i);
+            QVERIFY(p->width() <= 230);
+            if (screen.width() >= 1920) QCOMPARE(p->width(), 230);
+            if (!m.rect().contains(QRect(p->mapTo(&m, QPoint(0, 0)), p->size()))) cut << "outside " + p->text();
+            if (const QString c = cutText(p); !c.isEmpty()) cut << c;
+        }
+        QCOMPARE(cut, QStringList{});
     }
 
     void usernameTakesDigitsOnly() {
@@ -203,7 +281,7 @@ private slots:
         m.setWindowState(Qt::WindowNoState);
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
-        for (QSize s : {QSize(900, 700), QSize(1201, 801)}) {
+        for (QSize s : {QSize(1366, 768), QSize(1201, 801)}) {
             m.resize(s);
             QCoreApplication::processEvents();
             const QRect outer = m.frameGeometry();

@@ -172,6 +172,35 @@ private slots:
         QCOMPARE(g->row(), 1);
     }
 
+    // The fixed widths are the least a column gets: a long name or a large amount widens its own column, so
+    // that no value is cut short; the other columns keep their widths.
+    void longValuesWidenTheirColumns() {
+        FakeEnv env;
+        env.logIn();
+        auto d = picker(kKeluar);
+        QList<QStringList> rows = kStockRows;
+        rows[1][1] = "Reagen Golongan Darah Anti-A, Anti-B, Anti-D 3 x 10 ml";
+        rows[1][6] = "1.234.567.890.123,00";
+        env.fake->queueRows(kStockCols, rows);
+        d->btCari->click();
+        StringGrid* g = d->sgData;
+        const QFontMetrics fm(g->font());
+        QVERIFY(g->colWidth(2) > 270);
+        QCOMPARE(g->colWidth(2), fm.horizontalAdvance(rows[1][1]) + 15);
+        QVERIFY(g->colWidth(7) > 90);
+        QCOMPARE(g->colWidth(7), fm.horizontalAdvance(rows[1][6]) + 15);
+        const QList<int> kept{0, 30, -1, 110, 90, 80, 80, -1, 170, 0, 0, 0, 0};
+        QStringList cut;
+        for (int c = 0; c < g->colCount(); ++c) {
+            if (kept[c] >= 0) QCOMPARE(g->colWidth(c), kept[c]);
+            if (g->colWidth(c) == 0) continue;
+            // The cell's text margins of the style: 4 pixels either side.
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (fm.horizontalAdvance(g->cell(c, r)) > g->colWidth(c) - 8) cut << g->cell(c, r);
+        }
+        QCOMPARE(cut, QStringList{});
+    }
+
     void noMatchGivesCountZeroAndTheEmptyShape_data() {
         QTest::addColumn<QString>("id");
         QTest::newRow("catalogue") << kMasuk;

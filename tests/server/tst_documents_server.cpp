@@ -315,10 +315,13 @@ private slots:
         env.seams.answers = {true};
         k->setRow(rowWith(k, numberCol, "OUT2/" + fx.tag));
         keluar->Draft2Click();
-        // Refused as a whole; the list, refreshed, still shows it in draft.
-        QCOMPARE(env.seams.messages, (QList<Message>{confirmation("Ubah status transaksi menjadi DISETUJUI?"),
-                                                     confirmation("Ubah status transaksi menjadi DISETUJUI?"),
-                                                     warning("Gagal mengambil data!")}));
+        // Refused as a whole, saying why; the list, refreshed, still shows it in draft.
+        const QString shortOf = "Stok sediaan " + fx.name("Amoksisilin") + " batch " + batch;
+        QCOMPARE(env.seams.messages,
+                 (QList<Message>{confirmation("Ubah status transaksi menjadi DISETUJUI?"),
+                                 confirmation("Ubah status transaksi menjadi DISETUJUI?"),
+                                 warning("Gagal mengambil data!\r\r" + shortOf +
+                                         " tidak mencukupi: tersedia 40, dibutuhkan 50. Perubahan dibatalkan.")}));
         QCOMPARE(balance(fx.obat, batch), qint64(40));
         QCOMPARE(k->cell(colOf(k, "STATUS"), rowWith(k, numberCol, "OUT2/" + fx.tag)), QString("DRAFT"));
         QCOMPARE(k->cell(colOf(k, "STATUS"), rowWith(k, numberCol, "OUT1/" + fx.tag)), QString("DISETUJUI"));
@@ -327,7 +330,9 @@ private slots:
         env.seams.messages.clear();
         env.seams.answers = {true};
         masuk->Draft1Click();
-        QCOMPARE(env.seams.messages.last(), warning("Gagal mengambil data!"));
+        QCOMPARE(env.seams.messages.last(),
+                 warning("Gagal mengambil data!\r\r" + shortOf +
+                         " tidak mencukupi: tersedia 40, dibutuhkan 100. Perubahan dibatalkan."));
         QCOMPARE(balance(fx.obat, batch), qint64(40));
         QCOMPARE(g->cell(colOf(g, "STATUS"), 1), QString("DISETUJUI"));
         CHECK_NO_PROBLEMS(env.seams);

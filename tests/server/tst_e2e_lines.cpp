@@ -351,6 +351,7 @@ private slots:
             withLines(list, [&](TransDetail* lines) {
                 lines->sgData->setRow(1);
                 lines->btHapus->click();  // refused before any confirmation
+                lines->btTambah->click();  // refused before the line dialog opens
                 seams->dialogs.push_back([&](QDialog* d) {
                     auto* in = qobject_cast<InboundLineEdit*>(d);
                     in->edJumlah->setValue(1);
@@ -364,10 +365,13 @@ private slots:
             });
         });
         QCOMPARE(seams->messages.value(0), information(kDraftOnly));
+        QCOMPARE(seams->messages.value(1),
+                 information("Data sediaan hanya bisa ditambah ketika transaksi masih berstatus DRAFT!"));
+        QCOMPARE(seams->shown.count("TftPengadaan_Detail_Edit"), 1);  // only the one of "Ubah"
         QCOMPARE(serverRefusal,
                  QString("Transaksi ini berstatus DISETUJUI. Ubah dulu status transaksi menjadi \"Draft\" "
                          "sebelum menambah, mengubah atau menghapus data sediaan!"));
-        QCOMPARE(seams->messages.size(), 2);
+        QCOMPARE(seams->messages.size(), 3);
         QCOMPARE(rows, 2);
         QCOMPARE(balance(batchA), 90);
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSet>
@@ -162,4 +163,17 @@ QStringList rootSql(const QString& sql) {
         qFatal("root query failed: %s", p.readAllStandardError().constData());
     QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     return rows;
+}
+
+QString cutText(const QLabel* l) {
+    const QRect has = l->contentsRect();
+    const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect needs = l->fontMetrics().boundingRect(QRect(0, 0, has.width(), 100000), flags, l->text());
+    if (needs.width() <= has.width() && needs.height() <= has.height()) return {};
+    return QStringLiteral("%1: needs %2x%3, has %4x%5")
+        .arg(l->text())
+        .arg(needs.width())
+        .arg(needs.height())
+        .arg(has.width())
+        .arg(has.height());
 }

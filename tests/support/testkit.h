@@ -87,5 +87,9 @@ void clickCell(StringGrid* g, int c, int r);
 // The one grid row shown selected (counted with the header row); -1 when none or more than one is.
 int highlightedRow(const StringGrid* g);
 
+// Whether the label shows its whole text in the space it has, wrapping where it may: empty when it does, else
+// what is cut ("<text>: needs WxH, has WxH").
+QString cutText(const class QLabel* label);
+
 // Fails the current test if the seams recorded problems.
 #define CHECK_NO_PROBLEMS(seams) QVERIFY2((seams).problems.isEmpty(), qPrintable((seams).problems.join("; ")))
