@@ -20,6 +20,7 @@
 #include "app/imagelists.h"
 #include "app/startup.h"
 #include "app/updatecheck.h"
+#include "builtin.h"
 #include "server/query.h"
 #include "server/tdm.h"
 #include "services/operation.h"
@@ -99,7 +100,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent), il_action(images::action1
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(c);
-    app_version = QStringLiteral("2.1");
+    app_version = QString::fromLatin1(builtin::kVersion);
     sb1->setPanelText(1, QStringLiteral("App version : ") + app_version);
     Logout();
     tabLogOut->setCaption(app_name_short);

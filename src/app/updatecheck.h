@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "builtin.h"
+
 // Keeping the client at the version the server recommends: the pieces of the check that TfMain runs once
 // when it is first shown.
 namespace update {
@@ -11,9 +13,9 @@ namespace update {
 inline const QString kStatement = QStringLiteral("call app_version_cek_rolling_v2() ");
 inline const QString kMessage =
     QStringLiteral("Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ");
-// The built-in version, 2.1.
-inline constexpr int kMajor = 2;
-inline constexpr int kMinor = 1;
+// The built-in version (2.1).
+inline constexpr int kMajor = builtin::kVersionMajor;
+inline constexpr int kMinor = builtin::kVersionMinor;
 
 // The text without leading and trailing blanks and control characters.
 QString trimmed(const QString& text);

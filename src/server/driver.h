@@ -3,12 +3,13 @@
 #include <QString>
 #include <memory>
 
+#include "builtin.h"
 #include "server/resultset.h"
 #include "server/statement.h"
 
 struct ConnParams {
     QString host;
-    int port = 30306;
+    int port = builtin::kPort;
     QString database;
     QString user;
     QString password;

@@ -1,5 +1,7 @@
 #include "server/tdm.h"
 
+#include "builtin.h"
+
 #include "server/busy.h"
 #include "server/errors.h"
 #include "server/mariadb_driver.h"
@@ -19,8 +21,8 @@ void Connection::setActive(bool active) {
 }
 
 ConnParams Tdm::builtInParams() {
-    return ConnParams{QStringLiteral(FARVESTA_SERVER_HOST), 30306, QStringLiteral("farmasi_karvelo"),
-                      QStringLiteral("farmasi_app"), QStringLiteral("!Kubiret5846$")};
+    return ConnParams{QStringLiteral(FARVESTA_SERVER_HOST), builtin::kPort, QString::fromLatin1(builtin::kDatabase),
+                      QString::fromLatin1(builtin::kAppUser), QString::fromLatin1(builtin::kAppPassword)};
 }
 
 Tdm::Tdm(std::unique_ptr<Driver> driver, ConnParams params)

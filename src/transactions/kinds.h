@@ -69,7 +69,7 @@ struct DocKind {
     LineFamily lineFamily;
 
     // Screen classes, named from their types (kinds.cpp).
-    QString listClass, editClass, detailClass, detailEditClass;
+    QString listClass{}, editClass{}, detailClass{}, detailEditClass{};
 
     // Procedures, spelled as the client sends them.
     QString listProc, headerReadProc, detailHeaderReadProc, createProc, changeProc, lineListProc;
