@@ -9,8 +9,9 @@ u8() { app_sql "SET NAMES utf8mb4; $1"; }
 esc() { local v=${1//\\/\\\\}; v=${v//$'\n'/\\n}; printf '%s' "$v"; }
 run() { local out; if out=$(u8 "$2" 2>&1); then ok "$1"; else bad "$1: $out"; fi; }
 login() { u8 "CALL login_cek($(q "$1"), $(q "$2"))"; }
-# Forgets every failed login, so that the next checks are not refused by a locked NIP.
-unlock() { root_sql "DELETE FROM login_gagal"; }
+# Forgets the failed logins of a NIP after each wrong password, so that the NIP never locks: other tests
+# log in with the demo users at the same time.
+unlock() { root_sql "DELETE g FROM login_gagal g JOIN \`user\` u ON u.user_uuid = g.gagal_user WHERE u.user_nip = '$1'"; }
 
 # ---- every demo user logs in with its own password, and with nothing else ------------------------
 #        NIP                  password          unit                                 kind  name
@@ -24,8 +25,8 @@ while IFS=$'\t' read -r nip pass unit kind nama; do
   for wrong in "${pass}x" "${pass:0:-1}" "${pass^^}" "${pass,,}" " $pass" "$pass " ""; do
     [ "$wrong" == "$pass" ] && continue
     check "login $nip: password [$wrong] gets no row" "" "$(login "$nip" "$wrong")"
+    unlock "$nip"
   done
-  unlock
   for other in "$nip " " $nip" "${nip}0" "${nip:0:17}" "0$nip"; do
     check "login [$other] with the right password gets no row" "" "$(login "$other" "$pass")"
   done
@@ -52,10 +53,10 @@ for h in "${HOSTILE[@]}"; do
   hn=${h//$'\n'/\\n}
   check "hostile NIP [$hn] logs nobody in" "" "$(login "$h" 'Farmasi#2024')"
   check "hostile password [$hn] logs nobody in" "" "$(login 198503122010012003 "$h")"
+  unlock 198503122010012003
   check "hostile text [$hn] confirms no password" "" \
     "$(u8 "CALL master_user_cek_passlama($(q "$h"), $(q "$h"))")"
 done
-unlock
 check "hostile logins changed no user" "$before" "$(snapshot)"
 check "the user table is still there" "6" "$(root_sql "SELECT COUNT(*) FROM \`user\` WHERE user_nip IN
   ('198503122010012003', '197908232005011004', '199104172019032011', '198811052014021002',
