@@ -100,7 +100,7 @@ done < <(root_sql "SELECT r.ROUTINE_TYPE, r.ROUTINE_NAME, COUNT(p.ORDINAL_POSITI
                     WHERE r.ROUTINE_SCHEMA = '$DB' AND g.Routine_name IS NULL
                     GROUP BY r.ROUTINE_TYPE, r.ROUTINE_NAME")
 check "the account holds no right on the whole database" "" \
-  "$(root_sql "SELECT GRANTEE FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE LIKE '''farmasi_app''@%'")"
+  "$(root_sql "SELECT GRANTEE FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE LIKE '''farmasi_app''@%' AND TABLE_SCHEMA = '$DB'")"
 
 # ---- sessions end: after 8 idle hours, and at once when the user is deactivated ---------------------
 run_ok() { if out=$(app_sql "$2" 2>&1); then ok "$1"; else bad "$1: $out"; fi; }

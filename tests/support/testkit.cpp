@@ -91,6 +91,12 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
+QString sessionFor(const QString& userUuid) {
+    QString key = userUuid;
+    key.replace(u'\'', QStringLiteral("''"));
+    return rootSql(QStringLiteral("CALL sesi_buat('%1', @k); SELECT @k").arg(key)).value(0);
+}
+
 QStringList rootSql(const QString& sql) {
     const QByteArray dir = qgetenv("FARVESTA_DB_DIR");
     if (dir.isEmpty()) qFatal("FARVESTA_DB_DIR is not set: run the tests with scripts/test");
