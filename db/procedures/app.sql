@@ -76,12 +76,13 @@ CREATE DEFINER=__OWNER__ FUNCTION sesi_batas() RETURNS DATETIME
 NOT DETERMINISTIC SQL SECURITY DEFINER
 RETURN NOW() - INTERVAL 8 HOUR$$
 
--- A new session of the user; p_kunci is the key the client keeps. Ended sessions are cleared away.
+-- A new session of the user; p_kunci is the key the client keeps. The user's ended sessions are cleared
+-- away (only the user's: a range over every session would lock against every other user's calls).
 CREATE DEFINER=__OWNER__ PROCEDURE sesi_buat(p_user TEXT, OUT p_kunci TEXT)
 SQL SECURITY DEFINER
 BEGIN
   SET p_kunci = LOWER(HEX(RANDOM_BYTES(32)));
-  DELETE FROM user_sesi WHERE sesi_dipakai < sesi_batas();
+  DELETE FROM user_sesi WHERE sesi_user = p_user AND sesi_dipakai < sesi_batas();
   INSERT INTO user_sesi (sesi_hash, sesi_user, sesi_dibuat, sesi_dipakai) VALUES (SHA2(p_kunci, 256), p_user, NOW(), NOW());
 END$$
 
@@ -151,6 +152,10 @@ BEGIN
   DECLARE v_putaran INT;
   DECLARE v_kunci TEXT DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  IF @@in_transaction = 0 THEN
+    -- no gap locks: a login waits only for the rows of its own user, never for other users' calls
+    SET TRANSACTION ISOLATION LEVEL READ COMMITTED;
+  END IF;
   START TRANSACTION;
   SELECT user_uuid, user_salt, user_hash, user_putaran INTO v_user, v_salt, v_hash, v_putaran
     FROM `user`

@@ -178,6 +178,9 @@ BEGIN
   DECLARE v_cocok CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL sesi_pakai(var_uuid);
+  IF @@in_transaction = 0 THEN
+    SET TRANSACTION ISOLATION LEVEL READ COMMITTED;  -- as login_cek: no gap locks
+  END IF;
   START TRANSACTION;
   SELECT user_salt, user_hash, user_putaran INTO v_salt, v_hash, v_putaran
     FROM `user` WHERE user_uuid = var_uuid FOR UPDATE;
