@@ -89,13 +89,17 @@ END$$
 -- Every changing call starts here: the var_admin it was given must be the key of a live session of an
 -- active user, and from then on the variable holds that user's key, so that rights, the audit trail
 -- and the "made by" columns speak of the real user. Anything else is refused before the change starts.
+-- The checks here and in sesi_admin and dok_cek_unit read with SELECT ... INTO, a read without locks:
+-- a subquery in SET or IF would hold shared locks on the session and user rows to the end of the
+-- caller's transaction, and two calls (or a call and a login) would deadlock on them.
 CREATE DEFINER=__OWNER__ PROCEDURE sesi_pakai(INOUT p_admin TEXT)
 SQL SECURITY DEFINER
 BEGIN
   DECLARE v_hash CHAR(64) DEFAULT SHA2(IFNULL(p_admin, ''), 256);
   DECLARE v_user CHAR(36) DEFAULT NULL;
-  SET v_user = (SELECT s.sesi_user FROM user_sesi s JOIN `user` u ON u.user_uuid = s.sesi_user
-                 WHERE s.sesi_hash = v_hash AND s.sesi_dipakai >= sesi_batas() AND u.user_aktif = '1');
+  SELECT MAX(s.sesi_user) INTO v_user
+    FROM user_sesi s JOIN `user` u ON u.user_uuid = s.sesi_user
+   WHERE s.sesi_hash = v_hash AND s.sesi_dipakai >= sesi_batas() AND u.user_aktif = '1';
   IF v_user IS NULL THEN
     SIGNAL SQLSTATE '45000'
       SET MESSAGE_TEXT = 'Sesi login tidak dikenal atau tidak aktif lagi, silakan logout lalu login ulang!';
@@ -108,9 +112,11 @@ END$$
 CREATE DEFINER=__OWNER__ PROCEDURE sesi_admin(INOUT p_admin TEXT)
 SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_admin INT DEFAULT 0;
   CALL sesi_pakai(p_admin);
-  IF NOT EXISTS (SELECT 1 FROM `user` u JOIN role r ON r.role_uuid = u.user_role_uuid
-                  WHERE u.user_uuid = p_admin AND r.role_admin = '1') THEN
+  SELECT COUNT(*) INTO v_admin FROM `user` u JOIN role r ON r.role_uuid = u.user_role_uuid
+   WHERE u.user_uuid = p_admin AND r.role_admin = '1';
+  IF v_admin = 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Hanya administrator yang boleh mengubah data user dan pejabat!';
   END IF;
 END$$

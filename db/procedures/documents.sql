@@ -169,7 +169,9 @@ RETURN CASE p_kode WHEN 'stok_awal' THEN 'Stok Awal' WHEN 'pengadaan' THEN 'Peng
 CREATE DEFINER=__OWNER__ PROCEDURE dok_cek_unit(p_user TEXT, p_unit TEXT)
 SQL SECURITY DEFINER
 BEGIN
-  IF p_unit IS NOT NULL AND NOT EXISTS (SELECT 1 FROM `user` WHERE user_uuid = p_user AND user_unit_uuid = p_unit) THEN
+  DECLARE v_sama INT DEFAULT 0;
+  SELECT COUNT(*) INTO v_sama FROM `user` WHERE user_uuid = p_user AND user_unit_uuid = p_unit;  -- no locks (sesi_pakai)
+  IF p_unit IS NOT NULL AND v_sama = 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Dokumen unit lain tidak dapat dibuat atau diubah dari unit login Anda!';
   END IF;
 END$$
@@ -770,6 +772,7 @@ END$$
 CREATE DEFINER=__OWNER__ PROCEDURE trans_master_updatestatus(var_uuid TEXT, var_index TEXT, var_admin TEXT)
 SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_unit CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   IF @@in_transaction = 0 THEN
     -- no gap locks: concurrent approvals only wait for the balance rows they really share
@@ -777,7 +780,8 @@ BEGIN
   END IF;
   START TRANSACTION;
   CALL sesi_pakai(var_admin);
-  CALL dok_cek_unit(var_admin, (SELECT trans_unit FROM trans_master WHERE trans_uuid = var_uuid));
+  SELECT MAX(trans_unit) INTO v_unit FROM trans_master WHERE trans_uuid = var_uuid;
+  CALL dok_cek_unit(var_admin, v_unit);
   CALL dok_status_set(var_uuid, var_index);
   CALL audit_tulis(var_admin, 'trans_master', CONCAT('STATUS ', var_index), var_uuid);
   COMMIT;
