@@ -54,6 +54,8 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE v_salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
   DECLARE v_unit, v_role CHAR(36) DEFAULT NULL;
+  DECLARE v_hash CHAR(64);
+  DECLARE v_ada INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   DECLARE EXIT HANDLER FOR 1062 BEGIN
     ROLLBACK;
@@ -68,19 +70,22 @@ BEGIN
   IF BINARY IFNULL(var_aktif, '') NOT IN ('0', '1') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Isian Aktif harus 0 atau 1!';
   END IF;
+  -- The slow hash first, outside the transaction; the reads below take no locks (a shared gap lock on the
+  -- NIP would deadlock two adds), and the unique NIP key refuses a NIP taken meanwhile (1062).
+  SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());
   START TRANSACTION;
-  SET v_unit = (SELECT user_unit_uuid FROM `user` WHERE user_uuid = var_admin);
-  SET v_role = (SELECT role_uuid FROM role WHERE role_bawaan = '1' ORDER BY role_nama LIMIT 1);
+  SELECT MAX(user_unit_uuid) INTO v_unit FROM `user` WHERE user_uuid = var_admin;
+  SELECT role_uuid INTO v_role FROM role WHERE role_bawaan = '1' ORDER BY role_nama LIMIT 1;
   IF v_role IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Role bawaan untuk user baru belum diatur!';
   END IF;
-  IF EXISTS (SELECT 1 FROM `user` WHERE user_nip = var_nip) THEN
+  SELECT COUNT(*) INTO v_ada FROM `user` WHERE user_nip = var_nip;
+  IF v_ada > 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP sudah terdaftar untuk user lain!';
   END IF;
   INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_putaran, user_role_uuid,
                       user_unit_uuid, user_aktif)
-  VALUES (v_uuid, var_nip, var_nama, v_salt, sandi_hash(v_salt, var_pass, sandi_putaran()), sandi_putaran(), v_role,
-          v_unit, var_aktif);
+  VALUES (v_uuid, var_nip, var_nama, v_salt, v_hash, sandi_putaran(), v_role, v_unit, var_aktif);
   CALL audit_tulis(var_admin, 'user', 'TAMBAH', v_uuid);
   COMMIT;
 END$$
@@ -93,6 +98,8 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE v_aktif CHAR(1) DEFAULT NULL;
   DECLARE v_salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
+  DECLARE v_hash CHAR(64);
+  DECLARE v_ada INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   DECLARE EXIT HANDLER FOR 1062 BEGIN
     ROLLBACK;
@@ -107,12 +114,14 @@ BEGIN
   IF BINARY IFNULL(var_aktif, '') NOT IN ('0', '1') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Isian Aktif harus 0 atau 1!';
   END IF;
+  SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());  -- the slow part, before any lock (as on add)
   START TRANSACTION;
   SELECT user_uuid, user_aktif INTO v_uuid, v_aktif FROM `user` WHERE user_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data user tidak ditemukan, mungkin sudah dihapus!';
   END IF;
-  IF EXISTS (SELECT 1 FROM `user` WHERE user_nip = var_nip AND user_uuid <> v_uuid) THEN
+  SELECT COUNT(*) INTO v_ada FROM `user` WHERE user_nip = var_nip AND user_uuid <> v_uuid;
+  IF v_ada > 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP sudah terdaftar untuk user lain!';
   END IF;
   IF v_aktif = '1' AND var_aktif = '0'
@@ -123,7 +132,7 @@ BEGIN
      SET user_nama = var_nama,
          user_nip = var_nip,
          user_salt = v_salt,
-         user_hash = sandi_hash(v_salt, var_pass, sandi_putaran()),
+         user_hash = v_hash,
          user_putaran = sandi_putaran(),
          user_aktif = var_aktif
    WHERE user_uuid = v_uuid;
@@ -205,9 +214,11 @@ BEGIN
   DECLARE v_hash_lama CHAR(64) DEFAULT NULL;
   DECLARE v_putaran_lama INT DEFAULT 0;
   DECLARE v_salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
+  DECLARE v_hash CHAR(64);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   CALL sesi_pakai(var_user);
   CALL cek_password(var_pass);
+  SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());
   START TRANSACTION;
   SELECT user_uuid, user_salt, user_hash, user_putaran INTO v_uuid, v_salt_lama, v_hash_lama, v_putaran_lama
     FROM `user` WHERE user_uuid = var_user AND user_aktif = '1' FOR UPDATE;
@@ -221,9 +232,7 @@ BEGIN
   IF sandi_hash(v_salt_lama, var_pass, v_putaran_lama) = v_hash_lama THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Password lama dan baru tidak boleh sama!';
   END IF;
-  UPDATE `user` SET user_salt = v_salt, user_hash = sandi_hash(v_salt, var_pass, sandi_putaran()),
-                    user_putaran = sandi_putaran()
-   WHERE user_uuid = v_uuid;
+  UPDATE `user` SET user_salt = v_salt, user_hash = v_hash, user_putaran = sandi_putaran() WHERE user_uuid = v_uuid;
   DELETE FROM user_cek_pass WHERE cek_user_uuid = v_uuid;
   CALL audit_tulis(v_uuid, 'user', 'UBAH_PASSWORD', v_uuid);
   COMMIT;
