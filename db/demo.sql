@@ -30,6 +30,8 @@ INSERT INTO role (role_nama, role_bawaan) VALUES
   ('Kepala Instalasi Farmasi', '0'),
   ('Apoteker', '0'),
   ('Staf', '1');
+-- Only the administrator manages users and signing officials.
+UPDATE role SET role_admin = '1' WHERE role_nama = 'Administrator';
 
 -- Users. Each password is salted with random bytes and only its hash is stored.
 --   198503122010012003  Farmasi#2024      Instalasi Farmasi, Administrator
@@ -54,7 +56,8 @@ SELECT d.nip, d.nama, '', '', r.role_uuid, n.unit_uuid, d.aktif
   FROM demo_user d JOIN unit n ON n.unit_nama = d.unit JOIN role r ON r.role_nama = d.role;
 -- the salt first, then the hash from the stored salt (a random value is computed once per row)
 UPDATE `user` SET user_salt = LOWER(HEX(RANDOM_BYTES(16)));
-UPDATE `user` u JOIN demo_user d ON d.nip = u.user_nip SET u.user_hash = SHA2(CONCAT(u.user_salt, d.pass), 256);
+UPDATE `user` u JOIN demo_user d ON d.nip = u.user_nip
+   SET u.user_hash = sandi_hash(u.user_salt, d.pass, sandi_putaran()), u.user_putaran = sandi_putaran();
 DROP TEMPORARY TABLE demo_user;
 
 -- Signing officials.

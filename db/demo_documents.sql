@@ -233,7 +233,8 @@ DROP PROCEDURE IF EXISTS demo_dokumen_buat;
 DELIMITER $$
 
 -- Makes the documents in order, each with its lines and its status changes, through the procedures the
--- client calls. Runs with the loading account's rights and is dropped again below.
+-- client calls, in a session of the document's user. Runs with the loading account's rights and is
+-- dropped again below, with the sessions it made.
 CREATE PROCEDURE demo_dokumen_buat()
 SQL SECURITY INVOKER
 BEGIN
@@ -241,7 +242,8 @@ BEGIN
   DECLARE v_bid INT;
   DECLARE v_no, v_kode, v_unit_nama, v_lawan_nama, v_ket, v_nip, v_status, v_langkah VARCHAR(300);
   DECLARE v_hari INT;
-  DECLARE v_unit, v_lawan, v_admin, v_doc, v_sed, v_pbf, v_prcp, v_dana CHAR(36);
+  DECLARE v_unit, v_lawan, v_doc, v_sed, v_pbf, v_prcp, v_dana CHAR(36);
+  DECLARE v_admin TEXT;
   DECLARE v_tanggal VARCHAR(19);
   DECLARE v_sediaan, v_batch, v_harga, v_atribusi, v_pbf_nama, v_prcp_nama VARCHAR(300);
   DECLARE v_qty, v_ed INT;
@@ -253,7 +255,7 @@ BEGIN
       INTO v_no, v_kode, v_unit_nama, v_lawan_nama, v_hari, v_ket, v_nip, v_status
       FROM demo_dok WHERE id = v_id;
     SET v_unit = (SELECT unit_uuid FROM unit WHERE unit_nama = v_unit_nama);
-    SET v_admin = (SELECT user_uuid FROM `user` WHERE user_nip = v_nip);
+    CALL sesi_buat((SELECT user_uuid FROM `user` WHERE user_nip = v_nip), v_admin);
     SET v_tanggal = DATE_FORMAT(CURDATE() - INTERVAL v_hari DAY, '%Y-%m-%d 01:01:01');
     CASE v_kode
       WHEN 'stok_awal' THEN
@@ -316,5 +318,6 @@ DELIMITER ;
 
 CALL demo_dokumen_buat();
 DROP PROCEDURE demo_dokumen_buat;
+DELETE FROM user_sesi;
 DROP TEMPORARY TABLE demo_baris;
 DROP TEMPORARY TABLE demo_dok;

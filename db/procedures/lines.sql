@@ -159,12 +159,13 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT IF(p_transd IS NULL, CAST(UUID() AS CHAR), p_transd);
 
   CALL dok_cek_transaksi();
-  CALL dok_cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   SELECT trans_kode, trans_unit, trans_status, trans_sumberdana INTO v_kode, v_unit, v_status, v_dana_dok
     FROM trans_master WHERE trans_uuid = var_trans_uuid FOR UPDATE;
   IF v_kode IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data transaksi tidak ditemukan!';
   END IF;
+  CALL dok_cek_unit(var_admin, v_unit);
   IF p_transd IS NOT NULL
      AND NOT EXISTS (SELECT 1 FROM trans_detail WHERE transd_uuid = p_transd AND transd_trans_uuid = var_trans_uuid) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data sediaan tidak ditemukan pada transaksi ini!';
@@ -321,6 +322,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_trans CHAR(36) DEFAULT NULL;
   DECLARE v_kode VARCHAR(20) DEFAULT NULL;
+  DECLARE v_unit CHAR(36) DEFAULT NULL;
   DECLARE v_status CHAR(1);
   DECLARE v_stok CHAR(36) DEFAULT NULL;
   DECLARE v_qty BIGINT DEFAULT dok_bulat(var_sed_qty);
@@ -331,10 +333,11 @@ BEGIN
   DECLARE v_pesan VARCHAR(512);
 
   CALL dok_cek_transaksi();
-  CALL dok_cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   SELECT transd_trans_uuid INTO v_trans FROM trans_detail WHERE transd_uuid = var_transd_uuid;
   IF v_trans IS NOT NULL THEN
-    SELECT trans_kode, trans_status INTO v_kode, v_status FROM trans_master WHERE trans_uuid = v_trans FOR UPDATE;
+    SELECT trans_kode, trans_unit, trans_status INTO v_kode, v_unit, v_status
+      FROM trans_master WHERE trans_uuid = v_trans FOR UPDATE;
   END IF;
   -- read the line again under the document's lock: it may have gone in the meantime
   SET v_trans = NULL;
@@ -344,6 +347,7 @@ BEGIN
   IF v_trans IS NULL OR v_kode <> p_kode THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data sediaan tidak ditemukan!';
   END IF;
+  CALL dok_cek_unit(var_admin, v_unit);
   CALL dok_cek_draft(v_status);
   IF v_qty IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Jumlah harus berupa bilangan bulat!';
@@ -493,16 +497,18 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_trans CHAR(36) DEFAULT NULL;
   DECLARE v_status CHAR(1) DEFAULT NULL;
+  DECLARE v_unit CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   START TRANSACTION;
-  CALL dok_cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   SELECT transd_trans_uuid INTO v_trans FROM trans_detail WHERE transd_uuid = var_uuid;
   IF v_trans IS NOT NULL THEN
-    SELECT trans_status INTO v_status FROM trans_master WHERE trans_uuid = v_trans FOR UPDATE;
+    SELECT trans_status, trans_unit INTO v_status, v_unit FROM trans_master WHERE trans_uuid = v_trans FOR UPDATE;
   END IF;
   IF v_status IS NULL OR NOT EXISTS (SELECT 1 FROM trans_detail WHERE transd_uuid = var_uuid) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data sediaan tidak ditemukan!';
   END IF;
+  CALL dok_cek_unit(var_admin, v_unit);
   CALL dok_cek_draft(v_status);
   DELETE FROM trans_detail WHERE transd_uuid = var_uuid;
   CALL audit_tulis(var_admin, 'trans_detail', 'HAPUS', var_uuid);

@@ -1,7 +1,8 @@
 -- Master data: units, the reference lists of the catalogue, substances, wholesalers, manufacturers and the
 -- catalogue of sediaan. Lists take a keyword that matches part of the name in any letter case; adds,
--- changes and deletes are made in the name of var_admin, recorded in audit_log, and refused with a message
--- for the user when the name is taken, the record is gone, or (deletes) the record is still in use.
+-- changes and deletes are made in the name of the user behind the var_admin session (sesi_pakai),
+-- recorded in audit_log, and refused with a message for the user when the session is not live, the
+-- name is taken, the record is gone, or (deletes) the record is still in use.
 
 DROP PROCEDURE IF EXISTS unit_tampildata;
 DROP PROCEDURE IF EXISTS master_unit_tambah;
@@ -60,7 +61,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama unit');
   IF BINARY IFNULL(var_jenis, '') NOT IN ('i', 'e') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Pilih jenis unit: Internal atau Eksternal!';
@@ -79,7 +80,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama unit');
   IF BINARY IFNULL(var_jenis, '') NOT IN ('i', 'e') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Pilih jenis unit: Internal atau Eksternal!';
@@ -106,7 +107,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT unit_uuid INTO v_uuid FROM unit WHERE unit_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -145,7 +146,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama jenis');
   START TRANSACTION;
   IF EXISTS (SELECT 1 FROM jenis WHERE jenis_nama = var_nama COLLATE utf8mb4_unicode_520_ci) THEN
@@ -161,7 +162,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama jenis');
   START TRANSACTION;
   SELECT jenis_uuid INTO v_uuid FROM jenis WHERE jenis_uuid = var_uuid FOR UPDATE;
@@ -187,7 +188,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT jenis_uuid INTO v_uuid FROM jenis WHERE jenis_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -217,7 +218,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama satuan');
   START TRANSACTION;
   IF EXISTS (SELECT 1 FROM satuan WHERE satuan_nama = var_nama COLLATE utf8mb4_unicode_520_ci) THEN
@@ -233,7 +234,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama satuan');
   START TRANSACTION;
   SELECT satuan_uuid INTO v_uuid FROM satuan WHERE satuan_uuid = var_uuid FOR UPDATE;
@@ -259,7 +260,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT satuan_uuid INTO v_uuid FROM satuan WHERE satuan_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -289,7 +290,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama program');
   START TRANSACTION;
   IF EXISTS (SELECT 1 FROM program WHERE program_nama = var_nama COLLATE utf8mb4_unicode_520_ci) THEN
@@ -305,7 +306,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama program');
   START TRANSACTION;
   SELECT program_uuid INTO v_uuid FROM program WHERE program_uuid = var_uuid FOR UPDATE;
@@ -331,7 +332,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT program_uuid INTO v_uuid FROM program WHERE program_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -361,7 +362,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama sumber dana');
   START TRANSACTION;
   IF EXISTS (SELECT 1 FROM sumberdana WHERE dana_nama = var_nama COLLATE utf8mb4_unicode_520_ci) THEN
@@ -377,7 +378,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama sumber dana');
   START TRANSACTION;
   SELECT dana_uuid INTO v_uuid FROM sumberdana WHERE dana_uuid = var_uuid FOR UPDATE;
@@ -403,7 +404,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT dana_uuid INTO v_uuid FROM sumberdana WHERE dana_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -440,7 +441,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama bahan');
   CALL cek_teks(var_keterangan, 10000, 'Keterangan');
   START TRANSACTION;
@@ -457,7 +458,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama bahan');
   CALL cek_teks(var_jenis, 10000, 'Keterangan');
   START TRANSACTION;
@@ -485,7 +486,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT zat_uuid INTO v_uuid FROM zat WHERE zat_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -516,7 +517,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama PBF');
   CALL cek_teks(var_alamat, 500, 'Alamat');
   CALL cek_teks(var_telefon, 100, 'Telefon');
@@ -535,7 +536,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama PBF');
   CALL cek_teks(var_alamat, 500, 'Alamat');
   CALL cek_teks(var_telefon, 100, 'Telefon');
@@ -567,7 +568,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT pbf_uuid INTO v_uuid FROM pbf WHERE pbf_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -606,7 +607,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama principal');
   CALL cek_teks(var_alamat, 500, 'Alamat');
   CALL cek_teks(var_telefon, 100, 'Telefon');
@@ -625,7 +626,7 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama principal');
   CALL cek_teks(var_alamat, 500, 'Alamat');
   CALL cek_teks(var_telefon, 100, 'Telefon');
@@ -657,7 +658,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT prcp_uuid INTO v_uuid FROM principal WHERE prcp_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
@@ -719,7 +720,7 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE v_jenis, v_satuan, v_program CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama sediaan');
   CALL cek_teks(var_nusp, 100, 'NUSP');
   IF NOT IFNULL(var_dosis REGEXP '^[0-9]{1,9}\\z', FALSE) THEN
@@ -791,7 +792,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_pakai(var_admin);
   START TRANSACTION;
   SELECT sediaan_uuid INTO v_uuid FROM sediaan WHERE sediaan_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN

@@ -1,6 +1,7 @@
 -- Users, the own-password change and the signing officials (specimen).
--- Passwords are never stored as typed: user_hash = SHA2(CONCAT(user_salt, password), 256) with a random
--- salt per user, renewed with every new password.
+-- Passwords are never stored as typed: user_hash = sandi_hash(user_salt, password, user_putaran) with a
+-- random salt per user, renewed with every new password. Users and officials are changed only from an
+-- administrator's session (sesi_admin); the own password from the user's own session.
 
 DROP PROCEDURE IF EXISTS cek_password;
 DROP PROCEDURE IF EXISTS user_tampildata;
@@ -53,12 +54,14 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE v_salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
   DECLARE v_unit, v_role CHAR(36) DEFAULT NULL;
+  DECLARE v_hash CHAR(64);
+  DECLARE v_ada INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   DECLARE EXIT HANDLER FOR 1062 BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP sudah terdaftar untuk user lain!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_admin(var_admin);
   CALL cek_nama(var_nama, 'Nama user');
   IF NOT IFNULL(var_nip REGEXP '^[0-9]{18}\\z', FALSE) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP harus 18 digit angka!';
@@ -67,17 +70,22 @@ BEGIN
   IF BINARY IFNULL(var_aktif, '') NOT IN ('0', '1') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Isian Aktif harus 0 atau 1!';
   END IF;
+  -- The slow hash first, outside the transaction; the reads below take no locks (a shared gap lock on the
+  -- NIP would deadlock two adds), and the unique NIP key refuses a NIP taken meanwhile (1062).
+  SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());
   START TRANSACTION;
-  SET v_unit = (SELECT user_unit_uuid FROM `user` WHERE user_uuid = var_admin);
-  SET v_role = (SELECT role_uuid FROM role WHERE role_bawaan = '1' ORDER BY role_nama LIMIT 1);
+  SELECT MAX(user_unit_uuid) INTO v_unit FROM `user` WHERE user_uuid = var_admin;
+  SELECT role_uuid INTO v_role FROM role WHERE role_bawaan = '1' ORDER BY role_nama LIMIT 1;
   IF v_role IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Role bawaan untuk user baru belum diatur!';
   END IF;
-  IF EXISTS (SELECT 1 FROM `user` WHERE user_nip = var_nip) THEN
+  SELECT COUNT(*) INTO v_ada FROM `user` WHERE user_nip = var_nip;
+  IF v_ada > 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP sudah terdaftar untuk user lain!';
   END IF;
-  INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid, user_unit_uuid, user_aktif)
-  VALUES (v_uuid, var_nip, var_nama, v_salt, SHA2(CONCAT(v_salt, var_pass), 256), v_role, v_unit, var_aktif);
+  INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_putaran, user_role_uuid,
+                      user_unit_uuid, user_aktif)
+  VALUES (v_uuid, var_nip, var_nama, v_salt, v_hash, sandi_putaran(), v_role, v_unit, var_aktif);
   CALL audit_tulis(var_admin, 'user', 'TAMBAH', v_uuid);
   COMMIT;
 END$$
@@ -90,12 +98,14 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE v_aktif CHAR(1) DEFAULT NULL;
   DECLARE v_salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
+  DECLARE v_hash CHAR(64);
+  DECLARE v_ada INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   DECLARE EXIT HANDLER FOR 1062 BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP sudah terdaftar untuk user lain!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_admin(var_admin);
   CALL cek_nama(var_nama, 'Nama user');
   IF NOT IFNULL(var_nip REGEXP '^[0-9]{18}\\z', FALSE) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP harus 18 digit angka!';
@@ -104,12 +114,14 @@ BEGIN
   IF BINARY IFNULL(var_aktif, '') NOT IN ('0', '1') THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Isian Aktif harus 0 atau 1!';
   END IF;
+  SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());  -- the slow part, before any lock (as on add)
   START TRANSACTION;
   SELECT user_uuid, user_aktif INTO v_uuid, v_aktif FROM `user` WHERE user_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data user tidak ditemukan, mungkin sudah dihapus!';
   END IF;
-  IF EXISTS (SELECT 1 FROM `user` WHERE user_nip = var_nip AND user_uuid <> v_uuid) THEN
+  SELECT COUNT(*) INTO v_ada FROM `user` WHERE user_nip = var_nip AND user_uuid <> v_uuid;
+  IF v_ada > 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP sudah terdaftar untuk user lain!';
   END IF;
   IF v_aktif = '1' AND var_aktif = '0'
@@ -120,10 +132,14 @@ BEGIN
      SET user_nama = var_nama,
          user_nip = var_nip,
          user_salt = v_salt,
-         user_hash = SHA2(CONCAT(v_salt, var_pass), 256),
+         user_hash = v_hash,
+         user_putaran = sandi_putaran(),
          user_aktif = var_aktif
    WHERE user_uuid = v_uuid;
   DELETE FROM user_cek_pass WHERE cek_user_uuid = v_uuid;
+  IF var_aktif = '0' THEN
+    DELETE FROM user_sesi WHERE sesi_user = v_uuid;  -- a deactivated user's sessions end at once
+  END IF;
   CALL audit_tulis(var_admin, 'user', 'UBAH', v_uuid);
   COMMIT;
 END$$
@@ -138,7 +154,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_admin(var_admin);
   IF var_uuid = var_admin THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'User yang sedang dipakai login tidak bisa dihapus!';
   END IF;
@@ -151,38 +167,60 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'User aktif terakhir tidak boleh dihapus!';
   END IF;
   DELETE FROM user_cek_pass WHERE cek_user_uuid = v_uuid;
+  DELETE FROM user_sesi WHERE sesi_user = v_uuid;
+  DELETE FROM login_gagal WHERE gagal_user = v_uuid;
   DELETE FROM `user` WHERE user_uuid = v_uuid;
   CALL audit_tulis(var_admin, 'user', 'HAPUS', v_uuid);
   COMMIT;
 END$$
 
--- Confirms the old password of an active user: one row when it matches, none otherwise. A confirmation
--- allows one password change through master_user_update_pass within the next 15 minutes.
+-- Confirms the old password of the session's user: one row when it matches, none otherwise. A
+-- confirmation allows one password change through master_user_update_pass within the next 15 minutes.
+-- A wrong password counts as a failed login, and a locked NIP is refused, so the check guesses no
+-- faster than the login does.
 CREATE DEFINER=__OWNER__ PROCEDURE master_user_cek_passlama(var_uuid TEXT, var_pass TEXT)
 SQL SECURITY DEFINER
 BEGIN
-  DECLARE v_uuid CHAR(36) DEFAULT NULL;
-  SET v_uuid = (SELECT user_uuid FROM `user`
-                 WHERE user_uuid = var_uuid AND user_aktif = '1'
-                   AND user_hash = SHA2(CONCAT(user_salt, var_pass), 256));
-  IF v_uuid IS NOT NULL THEN
-    REPLACE INTO user_cek_pass (cek_user_uuid, cek_waktu) VALUES (v_uuid, NOW());
+  DECLARE v_salt CHAR(32);
+  DECLARE v_hash CHAR(64);
+  DECLARE v_putaran INT;
+  DECLARE v_cocok CHAR(36) DEFAULT NULL;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL sesi_pakai(var_uuid);
+  IF @@in_transaction = 0 THEN
+    SET TRANSACTION ISOLATION LEVEL READ COMMITTED;  -- as login_cek: no gap locks
   END IF;
-  SELECT user_uuid FROM `user` WHERE user_uuid = v_uuid;
+  START TRANSACTION;
+  SELECT user_salt, user_hash, user_putaran INTO v_salt, v_hash, v_putaran
+    FROM `user` WHERE user_uuid = var_uuid FOR UPDATE;
+  CALL sandi_cek_kunci(var_uuid);
+  IF sandi_hash(v_salt, var_pass, v_putaran) = v_hash THEN
+    SET v_cocok = var_uuid;
+    DELETE FROM login_gagal WHERE gagal_user = var_uuid;
+    REPLACE INTO user_cek_pass (cek_user_uuid, cek_waktu) VALUES (var_uuid, NOW());
+  ELSE
+    INSERT INTO login_gagal (gagal_user, gagal_waktu) VALUES (var_uuid, NOW());
+  END IF;
+  COMMIT;
+  SELECT user_uuid FROM `user` WHERE user_uuid = v_cocok;
 END$$
 
--- The user's own new password, after master_user_cek_passlama has confirmed the old one.
+-- The new password of the session's user, after master_user_cek_passlama has confirmed the old one.
 CREATE DEFINER=__OWNER__ PROCEDURE master_user_update_pass(var_user TEXT, var_pass TEXT)
 SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE v_salt_lama CHAR(32) DEFAULT NULL;
   DECLARE v_hash_lama CHAR(64) DEFAULT NULL;
+  DECLARE v_putaran_lama INT DEFAULT 0;
   DECLARE v_salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
+  DECLARE v_hash CHAR(64);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  CALL sesi_pakai(var_user);
   CALL cek_password(var_pass);
+  SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());
   START TRANSACTION;
-  SELECT user_uuid, user_salt, user_hash INTO v_uuid, v_salt_lama, v_hash_lama
+  SELECT user_uuid, user_salt, user_hash, user_putaran INTO v_uuid, v_salt_lama, v_hash_lama, v_putaran_lama
     FROM `user` WHERE user_uuid = var_user AND user_aktif = '1' FOR UPDATE;
   IF v_uuid IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'User tidak ditemukan atau tidak aktif!';
@@ -191,10 +229,10 @@ BEGIN
                   WHERE cek_user_uuid = v_uuid AND cek_waktu >= NOW() - INTERVAL 15 MINUTE) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Periksa password lama dulu sebelum mengganti password!';
   END IF;
-  IF SHA2(CONCAT(v_salt_lama, var_pass), 256) = v_hash_lama THEN
+  IF sandi_hash(v_salt_lama, var_pass, v_putaran_lama) = v_hash_lama THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Password lama dan baru tidak boleh sama!';
   END IF;
-  UPDATE `user` SET user_salt = v_salt, user_hash = SHA2(CONCAT(v_salt, var_pass), 256) WHERE user_uuid = v_uuid;
+  UPDATE `user` SET user_salt = v_salt, user_hash = v_hash, user_putaran = sandi_putaran() WHERE user_uuid = v_uuid;
   DELETE FROM user_cek_pass WHERE cek_user_uuid = v_uuid;
   CALL audit_tulis(v_uuid, 'user', 'UBAH_PASSWORD', v_uuid);
   COMMIT;
@@ -226,7 +264,7 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE v_unit CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_admin(var_admin);
   CALL cek_nama(var_nama, 'Nama pejabat');
   IF NOT IFNULL(IFNULL(var_nip, '') REGEXP '^[0-9]{0,18}\\z', FALSE) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP pejabat hanya boleh berisi angka, paling banyak 18 digit!';
@@ -254,7 +292,7 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE v_unit CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL cek_admin(var_admin);
+  CALL sesi_admin(var_admin);
   CALL cek_nama(var_nama, 'Nama pejabat');
   IF NOT IFNULL(IFNULL(var_nip, '') REGEXP '^[0-9]{0,18}\\z', FALSE) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'NIP pejabat hanya boleh berisi angka, paling banyak 18 digit!';
@@ -293,7 +331,7 @@ BEGIN
     ROLLBACK;
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data masih dipakai oleh data lain, tidak bisa dihapus!';
   END;
-  CALL cek_admin(var_admin);
+  CALL sesi_admin(var_admin);
   START TRANSACTION;
   SELECT specimen_uuid INTO v_uuid FROM specimen WHERE specimen_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN

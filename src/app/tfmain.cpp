@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "app/updatecheck.h"
 #include "builtin.h"
+#include "server/errors.h"
 #include "server/query.h"
 #include "server/tdm.h"
 #include "services/operation.h"
@@ -297,13 +298,19 @@ void TfMain::btnLoginClick() {
         return;
     }
     int n = 0;
+    QString refused;  // the server's reason when it refuses the attempt (a NIP locked after failed logins)
     const bool ok = op::run(
         op::kConnectSistem,
         [&](Query& q) {
             op::prepare(
                 q, kLoginCek,
                 {{QStringLiteral("var_user"), edUsername->text()}, {QStringLiteral("var_pass"), edPassword->text()}});
-            q.open();
+            try {
+                q.open();
+            } catch (const Refusal& r) {
+                refused = r.message();
+                return;
+            }
             n = q.recordCount();
             if (n > 0) {
                 q.first();
@@ -327,6 +334,11 @@ void TfMain::btnLoginClick() {
         },
         op::kGagalMengambil);
     if (!ok) return;
+    if (!refused.isEmpty()) {
+        msg::error(QStringLiteral("Login gagal!\r\r") + refused);
+        edUsername->setFocus();
+        return;
+    }
     if (n == 0) {
         msg::error(QStringLiteral("Login gagal!\r\rperiksa apakah user dan password sudah sesuai"));
         edUsername->setFocus();
@@ -357,6 +369,7 @@ void TfMain::checkForUpdate() {
     need_update = QStringLiteral("0");
     QString note;
     QString link;
+    QString digest;
     // Both failures show the error's own text; the program then goes on to the login panel.
     const bool ok = op::run(op::kErrorOwnText, [&](Query& q) {
         op::prepare(q, update::kStatement);
@@ -367,6 +380,9 @@ void TfMain::checkForUpdate() {
             update::trimmed(q.fieldByName(QStringLiteral("app_version_minor_recommended")).asString());
         note = update::trimmed(q.fieldByName(QStringLiteral("keterangan_recommended")).asString());
         link = update::trimmed(q.fieldByName(QStringLiteral("update_link")).asString());
+        // The installer's SHA-256, from a server that gives it.
+        if (q.result().columnIndex(u"update_sha256") >= 0)
+            digest = update::trimmed(q.fieldByName(QStringLiteral("update_sha256")).asString());
         // The recommendation is newer only as a whole version: 1.5 is older than 2.1, though its minor is larger.
         const bool newer = update::isNewer(update::versionNumber(major), update::versionNumber(minor));
         need_update = newer ? QStringLiteral("1") : QStringLiteral("0");
@@ -375,9 +391,18 @@ void TfMain::checkForUpdate() {
 
     msg::information(update::kMessage + note);
     const QUrl url(link);
+    // Whoever could change the recommendation or sit on the network could otherwise run code here.
+    if (const QString refused = update::refuseLink(url, digest); !refused.isEmpty()) {
+        msg::warning(refused);
+        return;
+    }
     const update::Download d = update::fetch(url);
     if (!d.ok) {
         msg::warning(d.error);
+        return;
+    }
+    if (const QString refused = update::refuseInstaller(d.body, digest); !refused.isEmpty()) {
+        msg::warning(refused);
         return;
     }
     const QString path = update::installerPath(url);

@@ -1,6 +1,7 @@
 #include "app/updatecheck.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -34,6 +35,22 @@ int versionNumber(const QString& text) {
 
 bool isNewer(int major, int minor) {
     return major > kMajor || (major == kMajor && minor > kMinor);
+}
+
+QString refuseLink(const QUrl& link, const QString& sha256) {
+    static const QRegularExpression hex64(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (!sha256.isEmpty() && !hex64.match(sha256).hasMatch())
+        return QStringLiteral("Update dibatalkan: SHA-256 installer dari server tidak valid.");
+    if (sha256.isEmpty() && link.scheme().compare(u"https", Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Update dibatalkan: link installer bukan HTTPS dan tidak disertai SHA-256.");
+    return {};
+}
+
+QString refuseInstaller(const QByteArray& bytes, const QString& sha256) {
+    if (sha256.isEmpty()) return {};
+    const QByteArray got = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    if (QString::fromLatin1(got).compare(sha256, Qt::CaseInsensitive) == 0) return {};
+    return QStringLiteral("Update dibatalkan: installer yang diunduh tidak sesuai dengan SHA-256 dari server.");
 }
 
 QString installerPath(const QUrl& link) {

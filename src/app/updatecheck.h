@@ -24,6 +24,12 @@ int versionNumber(const QString& text);
 // Whether the recommended version is newer than the built-in one: (major, minor) compared as a pair.
 bool isNewer(int major, int minor);
 
+// The installer runs only when it is what the server recommended: with a SHA-256 from the server (64 hex
+// digits, any case) the downloaded bytes must have it; without one only an HTTPS link is taken. Each returns
+// the refusal's text, or empty when the update may go on.
+QString refuseLink(const QUrl& link, const QString& sha256);
+QString refuseInstaller(const QByteArray& bytes, const QString& sha256);
+
 // Where the installer goes: a fixed name in the user's temporary folder, with the link's file-name extension.
 QString installerPath(const QUrl& link);
 

@@ -27,3 +27,9 @@ class ServerError : public DbError {
 public:
     using DbError::DbError;
 };
+
+// A procedure refused the operation with a message meant for the user (SQLSTATE 45000).
+class Refusal : public ServerError {
+public:
+    using ServerError::ServerError;
+};

@@ -31,7 +31,11 @@ void MariaDbDriver::disconnect() {
     mysql_ = nullptr;
 }
 
-void MariaDbDriver::fail() const { throw ServerError(QString::fromUtf8(mysql_error(mysql_))); }
+void MariaDbDriver::fail() const {
+    const QString text = QString::fromUtf8(mysql_error(mysql_));
+    if (qstrcmp(mysql_sqlstate(mysql_), "45000") == 0) throw Refusal(text);
+    throw ServerError(text);
+}
 
 QByteArray MariaDbDriver::render(const QString& text, const QList<BoundParam>& params) const {
     QByteArray sql;

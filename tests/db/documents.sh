@@ -108,7 +108,7 @@ refusals=(
   "one-character number|CALL pengadaan_master_tambah('pengadaan', '$GUDANG', '-', '$APBD', $D, 'N', 'Ket', '$ADMIN')|Isikan dulu Nomor SBBK-nya!"
   "one-character note|CALL pengadaan_master_tambah('pengadaan', '$GUDANG', '-', '$APBD', $D, 'No-1', 'K', '$ADMIN')|Isikan dulu keterangan-nya!"
   "date that does not exist|CALL pengadaan_master_tambah('pengadaan', '$GUDANG', '-', '$APBD', '2024-02-30 01:01:01', 'No-1', 'Ket', '$ADMIN')|Tanggal transaksi tidak valid"
-  "inactive operator|CALL pengadaan_master_tambah('pengadaan', '$GUDANG', '-', '$APBD', $D, 'No-1', 'Ket', '$NONAKTIF')|Operator tidak dikenal"
+  "inactive operator|CALL pengadaan_master_tambah('pengadaan', '$GUDANG', '-', '$APBD', $D, 'No-1', 'Ket', '$NONAKTIF')|Sesi login tidak dikenal"
   "number too long|CALL pengadaan_master_tambah('pengadaan', '$GUDANG', '-', '$APBD', $D, '$(printf 'N%.0s' $(seq 101))', 'Ket', '$ADMIN')|terlalu panjang"
 )
 for row in "${refusals[@]}"; do
@@ -117,7 +117,7 @@ for row in "${refusals[@]}"; do
 done
 check "refused creates left nothing behind" 0 \
   "$(root_sql "SELECT COUNT(*) FROM trans_master WHERE trans_unit = '$GUDANG' AND trans_no IN ('No-1', 'N', 'NNN')")"
-if out=$(app_sql "CALL pengadaan_master_tambah('pengadaan', '$PKM2', '-', '$APBD', $D, '  ', '  ', '$ADMIN')" 2>&1); then
+if out=$(app_sql "CALL pengadaan_master_tambah('pengadaan', '$PKM2', '-', '$APBD', $D, '  ', '  ', '$S_PKM2')" 2>&1); then
   ok "two blanks are a valid number and note"
 else
   bad "two blanks as number and note: $out"
@@ -125,9 +125,9 @@ fi
 
 # ---- the list filter ----
 doc_new pengadaan "$PKM1" "$APBD"; f1=$DOC   # SBBK/<tag>/n, dated today
-app_sql "CALL pengadaan_master_ubah('$PKM1', '$APBD', '2024-03-05 01:01:01', 'Faktur 50%_A\\\\b', 'Obat Rutin Maret', '$f1', '$ADMIN')"
+app_sql "CALL pengadaan_master_ubah('$PKM1', '$APBD', '2024-03-05 01:01:01', 'Faktur 50%_A\\\\b', 'Obat Rutin Maret', '$f1', '$S_PKM1')"
 doc_new pengadaan "$PKM1" "$APBD"; f2=$DOC
-app_sql "CALL pengadaan_master_ubah('$PKM1', '$APBD', '2024-03-06 01:01:01', 'Faktur 50xA', 'obat cito', '$f2', '$ADMIN')"
+app_sql "CALL pengadaan_master_ubah('$PKM1', '$APBD', '2024-03-06 01:01:01', 'Faktur 50xA', 'obat cito', '$f2', '$S_PKM1')"
 set_status "$f2" 3
 filter() { app_sql "CALL pengadaan_master_tampildata('$PKM1', $(lit "$1"), $(lit "$2"), '$3', '$4', '$5')" | cut -f1 | tr '\n' ' '; }
 filters=(
@@ -220,7 +220,7 @@ check "refused reversal: status unchanged" 2 "$(status_of "$p")"
 check "refused reversal: balance unchanged" 70 "$(saldo "$GUDANG" "$OBAT" B-1)"
 expect_error "unknown status code refused" "CALL trans_master_updatestatus('$p', '4', '$ADMIN')" "Kode status transaksi tidak dikenal"
 expect_error "status of an unknown document refused" "CALL trans_master_updatestatus('x', '2', '$ADMIN')" "Data transaksi tidak ditemukan"
-expect_error "status change by an unknown operator refused" "CALL trans_master_updatestatus('$p', '3', 'x')" "Operator tidak dikenal"
+expect_error "status change by an unknown operator refused" "CALL trans_master_updatestatus('$p', '3', 'x')" "Sesi login tidak dikenal"
 
 # A document with several lines on several batches moves all of them or none.
 doc_new stok_awal "$GUDANG" "$APBD"; m=$DOC
@@ -273,7 +273,7 @@ check "an expired batch goes back to the supplier" 0 "$(saldo "$GUDANG" "$OBAT2"
 doc_new pengadaan "$PKM2" "$APBD"; fd=$DOC
 line_in "$fd" "$OBAT" 12 "F-1" 500 0
 set_status "$fd" 2
-app_sql "CALL pengadaan_master_ubah('$PKM2', '$DAK', '$TODAY 01:01:01', 'SBBK-F', 'Ganti dana', '$fd', '$ADMIN')"
+app_sql "CALL pengadaan_master_ubah('$PKM2', '$DAK', '$TODAY 01:01:01', 'SBBK-F', 'Ganti dana', '$fd', '$S_PKM2')"
 check "funding changed on approval: the stock is under the new funding source" "0 12" \
   "$(root_sql "SELECT IFNULL(SUM(IF(stok_sumberdana = '$APBD', stok_jumlah, 0)), 0), IFNULL(SUM(IF(stok_sumberdana = '$DAK', stok_jumlah, 0)), 0) FROM stok WHERE stok_unit = '$PKM2' AND stok_batch = 'F-1'" | tr '\t' ' ')"
 check "funding changed: the lines follow their document" "$DAK" \
@@ -282,7 +282,7 @@ doc_new alokasi_keluar "$PKM2" "$PKM1"; fo=$DOC
 line_out "$fo" "$OBAT" "$DAK" 5 "F-1"
 set_status "$fo" 2
 expect_error "funding change refused once the stock under it was used" \
-  "CALL pengadaan_master_ubah('$PKM2', '$APBD', '$TODAY 01:01:01', 'SBBK-F', 'Ganti dana', '$fd', '$ADMIN')" "batch F-1 tidak mencukupi"
+  "CALL pengadaan_master_ubah('$PKM2', '$APBD', '$TODAY 01:01:01', 'SBBK-F', 'Ganti dana', '$fd', '$S_PKM2')" "batch F-1 tidak mencukupi"
 check "refused funding change: header and stock unchanged" "$DAK 7" \
   "$(root_sql "SELECT trans_sumberdana FROM trans_master WHERE trans_uuid = '$fd'") $(saldo "$PKM2" "$OBAT" F-1)"
 
@@ -292,15 +292,15 @@ for code in 1 2 3; do
   line_in "$dd" "$OBAT" 1 "DEL-$code"
   set_status "$dd" "$code"
   expect_error "deleting a document in status $code is refused" \
-    "CALL transaksi_master_hapus('$dd', '$ADMIN')" "Data hanya bisa dihapus ketika masih berstatus DRAFT!"
+    "CALL transaksi_master_hapus('$dd', '$S_PKM1')" "Data hanya bisa dihapus ketika masih berstatus DRAFT!"
   check "refused delete: document and line still there" "1 1" \
     "$(root_sql "SELECT COUNT(*) FROM trans_master WHERE trans_uuid = '$dd'") $(root_sql "SELECT COUNT(*) FROM trans_detail WHERE transd_trans_uuid = '$dd'")"
 done
 set_status "$dd" 0
-app_sql "CALL transaksi_master_hapus('$dd', '$ADMIN')"
+app_sql "CALL transaksi_master_hapus('$dd', '$S_PKM1')"
 check "a draft document is deleted with its lines" "0 0" \
   "$(root_sql "SELECT COUNT(*) FROM trans_master WHERE trans_uuid = '$dd'") $(root_sql "SELECT COUNT(*) FROM trans_detail WHERE transd_trans_uuid = '$dd'")"
-check "the deletion is audited with its operator" "$ADMIN" \
+check "the deletion is audited with its operator" "$U_PKM1" \
   "$(root_sql "SELECT audit_admin FROM audit_log WHERE audit_kunci = '$dd' AND audit_aksi = 'HAPUS'")"
 expect_error "deleting an unknown document is refused" "CALL transaksi_master_hapus('no-such-key', '$ADMIN')" "Data transaksi tidak ditemukan"
 

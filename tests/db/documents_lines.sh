@@ -67,7 +67,7 @@ doc_new stok_awal "$PKM2" "$APBD"; r=$DOC
 line_in "$r" "$OBAT" 5 "OK-1"
 rk=$(line_key "$r" OK-1)
 long=$(printf 'B%.0s' $(seq 101))
-add() { echo "CALL transaksi_detail_tambah('$r', '$1', '', '$2', '$3', '$4', '$5', '$6', '$7', '$8', '$ADMIN')"; }
+add() { echo "CALL transaksi_detail_tambah('$r', '$1', '', '$2', '$3', '$4', '$5', '$6', '$7', '$8', '$S_PKM2')"; }
 refusals=(
   "quantity 0|$(add "$OBAT" "$PBF" "$PRCP" 0 X "$ED" 1 0)|Jumlah harus lebih dari 0"
   "negative quantity|$(add "$OBAT" "$PBF" "$PRCP" -4 X "$ED" 1 0)|Jumlah harus lebih dari 0"
@@ -84,11 +84,11 @@ refusals=(
   "attribution that is no number|$(add "$OBAT" "$PBF" "$PRCP" 1 X "$ED" 1 abc)|Atribusi \(%\) harus berupa angka"
   "negative attribution|$(add "$OBAT" "$PBF" "$PRCP" 1 X "$ED" 1 -5)|Atribusi \(%\) tidak boleh negatif"
   "batch code too long|$(add "$OBAT" "$PBF" "$PRCP" 1 "$long" "$ED" 1 0)|Kode batch terlalu panjang"
-  "unknown document|CALL transaksi_detail_tambah('nope', '$OBAT', '', '', '', '1', 'X', '$ED', '1', '0', '$ADMIN')|Data transaksi tidak ditemukan"
-  "inactive operator|CALL transaksi_detail_tambah('$r', '$OBAT', '', '', '', '1', 'X', '$ED', '1', '0', '$NONAKTIF')|Operator tidak dikenal"
+  "unknown document|CALL transaksi_detail_tambah('nope', '$OBAT', '', '', '', '1', 'X', '$ED', '1', '0', '$S_PKM2')|Data transaksi tidak ditemukan"
+  "inactive operator|CALL transaksi_detail_tambah('$r', '$OBAT', '', '', '', '1', 'X', '$ED', '1', '0', '$NONAKTIF')|Sesi login tidak dikenal"
   "change of a line of another document|CALL transaksi_detail_ubah('$p', '$OBAT', '', '', '', '1', 'X', '$ED', '1', '0', '$rk', '$ADMIN')|Data sediaan tidak ditemukan pada transaksi ini"
-  "change with zero quantity|CALL transaksi_detail_ubah('$r', '$OBAT', '', '', '', '0', 'X', '$ED', '1', '0', '$rk', '$ADMIN')|Jumlah harus lebih dari 0"
-  "delete of an unknown line|CALL transaksi_detail_hapus('nope', '$ADMIN')|Data sediaan tidak ditemukan"
+  "change with zero quantity|CALL transaksi_detail_ubah('$r', '$OBAT', '', '', '', '0', 'X', '$ED', '1', '0', '$rk', '$S_PKM2')|Jumlah harus lebih dari 0"
+  "delete of an unknown line|CALL transaksi_detail_hapus('nope', '$S_PKM2')|Data sediaan tidak ditemukan"
 )
 for row in "${refusals[@]}"; do
   IFS='|' read -r name sql pattern <<<"$row"
@@ -108,15 +108,15 @@ for code in 1 2 3; do
   msg="Transaksi ini berstatus $word. Ubah dulu status transaksi menjadi \"Draft\""
   expect_error "status $code: adding a line refused" "$(add "$OBAT" "$PBF" "$PRCP" 1 NEW "$ED" 1 0)" "$msg"
   expect_error "status $code: changing a line refused" \
-    "CALL transaksi_detail_ubah('$r', '$OBAT', '', '', '', '9', 'OK-1', '$ED', '1', '0', '$rk', '$ADMIN')" "$msg"
-  expect_error "status $code: deleting a line refused" "CALL transaksi_detail_hapus('$rk', '$ADMIN')" "$msg"
-  expect_error "status $code: changing a quantity refused" "CALL alokasikeluar_detail_ubah('$ak1', '1', '$ADMIN')" "$msg"
+    "CALL transaksi_detail_ubah('$r', '$OBAT', '', '', '', '9', 'OK-1', '$ED', '1', '0', '$rk', '$S_PKM2')" "$msg"
+  expect_error "status $code: deleting a line refused" "CALL transaksi_detail_hapus('$rk', '$S_PKM2')" "$msg"
+  expect_error "status $code: changing a quantity refused" "CALL alokasikeluar_detail_ubah('$ak1', '1', '$S_PKM2')" "$msg"
   check "status $code: lines unchanged" "OK-1 5 1" \
     "$(root_sql "SELECT GROUP_CONCAT(transd_batch), SUM(transd_qty) FROM trans_detail WHERE transd_trans_uuid = '$r'" | tr '\t' ' ') $(root_sql "SELECT transd_qty FROM trans_detail WHERE transd_trans_uuid = '$ak'")"
 done
 set_status "$ak" 0
 set_status "$r" 2
-app_sql "CALL transaksi_detail_hapus('$ak1', '$ADMIN')"
+app_sql "CALL transaksi_detail_hapus('$ak1', '$S_PKM2')"
 check "a line of a draft document is deleted" "" "$(line_key "$ak" OK-1)"
 
 # ---- lines drawn on a batch ----
@@ -132,45 +132,45 @@ check "outbound line read: the fields the outbound dialog loads" \
 check "outbound line list row" "OK-1	1.000,00	4	1.000,00	4.000,00	$edmy	-	-" \
   "$(lines alokasikeluar_detail_tampildata "$ak" | awk -F'\t' -v OFS='\t' '{print $11, $8, $9, $16, $17, $18, $6, $7}')"
 out_refusals=(
-  "a batch the unit does not hold|CALL transaksi_detail_tambah('$ak', '$OBAT', '$APBD', '', '', '1', 'NONE', '2000-01-01', '0.00', '0', '$ADMIN')|Sediaan Amoksisilin 500 mg $TAG batch NONE tidak ada di stok unit ini"
-  "a batch under another funding source|CALL transaksi_detail_tambah('$ak', '$OBAT', '$DAK', '', '', '1', 'OK-1', '2000-01-01', '0.00', '0', '$ADMIN')|tidak ada di stok unit ini"
-  "a batch of another unit|CALL transaksi_detail_tambah('$ak', '$OBAT', '$DAK', '', '', '1', 'L-1', '2000-01-01', '0.00', '0', '$ADMIN')|batch L-1 tidak ada di stok unit ini"
-  "more than the batch holds, counting the document's other lines|CALL transaksi_detail_tambah('$ak', '$OBAT', '$APBD', '', '', '2', 'OK-1', '2000-01-01', '0.00', '0', '$ADMIN')|Jumlah melebihi stok sediaan Amoksisilin 500 mg $TAG batch OK-1: tersedia 1, diminta 2"
-  "quantity change beyond the batch|CALL alokasikeluar_detail_ubah('$o1', '6', '$ADMIN')|Jumlah melebihi stok sediaan Amoksisilin 500 mg $TAG batch OK-1: tersedia 5, diminta 6"
-  "quantity change to 0|CALL alokasikeluar_detail_ubah('$o1', '0', '$ADMIN')|Jumlah harus lebih dari 0"
-  "quantity change through another kind's procedure|CALL returmasuk_detail_ubah('$o1', '2', '$ADMIN')|Data sediaan tidak ditemukan"
-  "quantity change of an unknown line|CALL alokasikeluar_detail_ubah('nope', '2', '$ADMIN')|Data sediaan tidak ditemukan"
+  "a batch the unit does not hold|CALL transaksi_detail_tambah('$ak', '$OBAT', '$APBD', '', '', '1', 'NONE', '2000-01-01', '0.00', '0', '$S_PKM2')|Sediaan Amoksisilin 500 mg $TAG batch NONE tidak ada di stok unit ini"
+  "a batch under another funding source|CALL transaksi_detail_tambah('$ak', '$OBAT', '$DAK', '', '', '1', 'OK-1', '2000-01-01', '0.00', '0', '$S_PKM2')|tidak ada di stok unit ini"
+  "a batch of another unit|CALL transaksi_detail_tambah('$ak', '$OBAT', '$DAK', '', '', '1', 'L-1', '2000-01-01', '0.00', '0', '$S_PKM2')|batch L-1 tidak ada di stok unit ini"
+  "more than the batch holds, counting the document's other lines|CALL transaksi_detail_tambah('$ak', '$OBAT', '$APBD', '', '', '2', 'OK-1', '2000-01-01', '0.00', '0', '$S_PKM2')|Jumlah melebihi stok sediaan Amoksisilin 500 mg $TAG batch OK-1: tersedia 1, diminta 2"
+  "quantity change beyond the batch|CALL alokasikeluar_detail_ubah('$o1', '6', '$S_PKM2')|Jumlah melebihi stok sediaan Amoksisilin 500 mg $TAG batch OK-1: tersedia 5, diminta 6"
+  "quantity change to 0|CALL alokasikeluar_detail_ubah('$o1', '0', '$S_PKM2')|Jumlah harus lebih dari 0"
+  "quantity change through another kind's procedure|CALL returmasuk_detail_ubah('$o1', '2', '$S_PKM2')|Data sediaan tidak ditemukan"
+  "quantity change of an unknown line|CALL alokasikeluar_detail_ubah('nope', '2', '$S_PKM2')|Data sediaan tidak ditemukan"
 )
 for row in "${out_refusals[@]}"; do
   IFS='|' read -r name sql pattern <<<"$row"
   expect_error "outbound refused: $name" "$sql" "$pattern"
 done
-app_sql "CALL alokasikeluar_detail_ubah('$o1', '5', '$ADMIN')"
+app_sql "CALL alokasikeluar_detail_ubah('$o1', '5', '$S_PKM2')"
 check "quantity change within the batch" 5 "$(root_sql "SELECT transd_qty FROM trans_detail WHERE transd_uuid = '$o1'")"
 set_status "$ak" 2
 expect_error "a batch used up is not held any more" \
-  "CALL transaksi_detail_tambah('$r', '$OBAT', '$APBD', '', '', '1', 'OK-1', '2000-01-01', '0.00', '0', '$ADMIN')" \
+  "CALL transaksi_detail_tambah('$r', '$OBAT', '$APBD', '', '', '1', 'OK-1', '2000-01-01', '0.00', '0', '$S_PKM2')" \
   "Transaksi ini berstatus DISETUJUI"
 doc_new retur_keluar "$PKM2" "$PBF"; rk2=$DOC
 expect_error "a batch at 0 cannot go out" \
-  "CALL transaksi_detail_tambah('$rk2', '$OBAT', '$APBD', '', '', '1', 'OK-1', '2000-01-01', '0.00', '0', '$ADMIN')" \
+  "CALL transaksi_detail_tambah('$rk2', '$OBAT', '$APBD', '', '', '1', 'OK-1', '2000-01-01', '0.00', '0', '$S_PKM2')" \
   "batch OK-1 tidak ada di stok unit ini"
 # a Retur Masuk may bring back more than the unit holds now, of a batch it knows
 doc_new retur_masuk "$PKM2" "$PKM1"; rm_=$DOC
 line_out "$rm_" "$OBAT" "$APBD" 3 OK-1
 r1=$(line_key "$rm_" OK-1)
-app_sql "CALL returmasuk_detail_ubah('$r1', '8', '$ADMIN')"
+app_sql "CALL returmasuk_detail_ubah('$r1', '8', '$S_PKM2')"
 check "Retur Masuk line of a used-up batch: quantity changed" 8 "$(root_sql "SELECT transd_qty FROM trans_detail WHERE transd_uuid = '$r1'")"
 check "Retur Masuk line read" "OK-1|8|0 Strip $TAG" \
   "$(app_sql "CALL ReturMasuk_detail_ambildata('$r1')" | awk -F'\t' -v OFS='|' '{print $8, $11, $17}')"
 set_status "$rm_" 2
 line_out "$rk2" "$OBAT" "$APBD" 8 OK-1
 k2=$(line_key "$rk2" OK-1)
-expect_error "Retur Keluar quantity change beyond the batch" "CALL returkeluar_detail_ubah('$k2', '9', '$ADMIN')" "tersedia 8, diminta 9"
-app_sql "CALL returkeluar_detail_ubah('$k2', '7', '$ADMIN')"
+expect_error "Retur Keluar quantity change beyond the batch" "CALL returkeluar_detail_ubah('$k2', '9', '$S_PKM2')" "tersedia 8, diminta 9"
+app_sql "CALL returkeluar_detail_ubah('$k2', '7', '$S_PKM2')"
 check "Retur Keluar quantity changed and read" "OK-1|7|8 Strip $TAG" \
   "$(app_sql "CALL ReturKeluar_detail_ambildata('$k2')" | awk -F'\t' -v OFS='|' '{print $8, $11, $17}')"
-app_sql "CALL returkeluar_detail_ubah('$k2', '8', '$ADMIN')"
+app_sql "CALL returkeluar_detail_ubah('$k2', '8', '$S_PKM2')"
 set_status "$rk2" 2                      # PKM2 holds nothing any more
 
 # expired batches: not for Alokasi Keluar, allowed for Retur Keluar
@@ -179,7 +179,7 @@ line_in "$e" "$OBAT2" 6 "OLD-1" 100 0 "$(root_sql "SELECT CURDATE() - INTERVAL 1
 set_status "$e" 2
 doc_new alokasi_keluar "$PKM1" "$PKM2"; ea=$DOC
 expect_error "an expired batch is not allocated out" \
-  "CALL transaksi_detail_tambah('$ea', '$OBAT2', '$APBD', '', '', '1', 'OLD-1', '2000-01-01', '0.00', '0', '$ADMIN')" \
+  "CALL transaksi_detail_tambah('$ea', '$OBAT2', '$APBD', '', '', '1', 'OLD-1', '2000-01-01', '0.00', '0', '$S_PKM1')" \
   "batch OLD-1 sudah kadaluarsa dan tidak dapat dialokasikan keluar"
 doc_new retur_keluar "$PKM1" "$PBF"; er=$DOC
 line_out "$er" "$OBAT2" "$APBD" 6 OLD-1
@@ -190,7 +190,7 @@ check "an expired batch is returned to the supplier" 0 "$(saldo "$PKM1" "$OBAT2"
 doc_new pengadaan "$PKM1" "$DAK"; b=$DOC
 odd="Lot 'A' \"b\" \\ č 批次 🙂"
 for code in "$odd" "ab1" "AB1" "AB1 "; do
-  app_raw "CALL transaksi_detail_tambah('$b', '$OBAT', '', '', '', '2', $(lit "$code"), '$ED', '10', '0', '$ADMIN')"
+  app_raw "CALL transaksi_detail_tambah('$b', '$OBAT', '', '', '', '2', $(lit "$code"), '$ED', '10', '0', '$S_PKM1')"
 done
 set_status "$b" 2
 check "batch codes listed exactly as typed, case and trailing blanks kept" \
@@ -199,7 +199,7 @@ check "batch codes listed exactly as typed, case and trailing blanks kept" \
 check "each is a batch of its own in the stock" "2 2 2 2" \
   "$(for c in "$odd" ab1 AB1 "AB1 "; do printf '%s ' "$(saldo "$PKM1" "$OBAT" "$c")"; done | sed 's/ $//')"
 doc_new retur_keluar "$PKM1" "$PBF"; bo=$DOC
-app_raw "CALL transaksi_detail_tambah('$bo', '$OBAT', '$DAK', '', '', '2', $(lit "$odd"), '2000-01-01', '0.00', '0', '$ADMIN')"
+app_raw "CALL transaksi_detail_tambah('$bo', '$OBAT', '$DAK', '', '', '2', $(lit "$odd"), '2000-01-01', '0.00', '0', '$S_PKM1')"
 set_status "$bo" 2
 check "the odd batch drawn on with the text the picker gave" "0 2" "$(saldo "$PKM1" "$OBAT" "$odd") $(saldo "$PKM1" "$OBAT" "AB1 ")"
 

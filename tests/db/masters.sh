@@ -16,9 +16,11 @@ esc() { local v=${1//\\/\\\\}; v=${v//$'\n'/\\n}; printf '%s' "$v"; }
 run() { local out; if out=$(u8 "$2" 2>&1); then ok "$1"; else bad "$1: $out"; fi; }
 rows() { local n=0; [ -n "$1" ] && n=$(printf '%s\n' "$1" | wc -l); echo "$n"; }
 
+# The session of the demo administrator, and the administrator's own key that the audit trail names.
 ADM=$(app_sql "CALL login_cek('198503122010012003', 'Farmasi#2024')" | cut -f1)
 [ -n "$ADM" ] || { echo "demo administrator cannot log in" >&2; exit 1; }
 A=$(q "$ADM")
+ADM_USER=$(app_sql "CALL user_tampildata('198503122010012003')" | cut -f1)
 TAG="T$$r$RANDOM"
 
 # A hostile name of exactly 300 characters: quotes, backslashes, SQL text, LIKE wildcards, emoji, accents.
@@ -72,7 +74,7 @@ round_trip() {
   expect_error "$m: delete of a deleted key refused" "CALL $del($(q "$key"), $A)" "tidak ditemukan"
   check "$m: audit trail names the admin for add, change, delete" "TAMBAH,UBAH,HAPUS" \
     "$(root_sql "SELECT GROUP_CONCAT(audit_aksi ORDER BY audit_id) FROM audit_log
-                 WHERE audit_kunci = '$key' AND audit_admin = '$ADM'")"
+                 WHERE audit_kunci = '$key' AND audit_admin = '$ADM_USER'")"
   key=$(u8 "CALL $list($(q "$kw"))" | cut -f1)
   run "$m: delete the second record" "CALL $del($(q "$key"), $A)"
 }

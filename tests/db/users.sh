@@ -9,6 +9,9 @@ u8() { app_sql "SET NAMES utf8mb4; $1"; }
 esc() { local v=${1//\\/\\\\}; v=${v//$'\n'/\\n}; printf '%s' "$v"; }
 run() { local out; if out=$(u8 "$2" 2>&1); then ok "$1"; else bad "$1: $out"; fi; }
 login() { u8 "CALL login_cek($(q "$1"), $(q "$2"))"; }
+# Forgets the failed logins of a NIP after each wrong password, so that the NIP never locks: other tests
+# log in with the demo users at the same time.
+unlock() { root_sql "DELETE g FROM login_gagal g JOIN \`user\` u ON u.user_uuid = g.gagal_user WHERE u.user_nip = '$1'"; }
 
 # ---- every demo user logs in with its own password, and with nothing else ------------------------
 #        NIP                  password          unit                                 kind  name
@@ -22,6 +25,7 @@ while IFS=$'\t' read -r nip pass unit kind nama; do
   for wrong in "${pass}x" "${pass:0:-1}" "${pass^^}" "${pass,,}" " $pass" "$pass " ""; do
     [ "$wrong" == "$pass" ] && continue
     check "login $nip: password [$wrong] gets no row" "" "$(login "$nip" "$wrong")"
+    unlock "$nip"
   done
   for other in "$nip " " $nip" "${nip}0" "${nip:0:17}" "0$nip"; do
     check "login [$other] with the right password gets no row" "" "$(login "$other" "$pass")"
@@ -33,7 +37,7 @@ check "an inactive user cannot log in" "" "$(login 198001012006041001 'Nonaktif1
 
 # ---- hostile NIP and password texts log nobody in and change nothing -----------------------------
 snapshot() {
-  root_sql "SELECT MD5(GROUP_CONCAT(CONCAT_WS('|', user_uuid, user_nip, user_nama, user_salt, user_hash,
+  root_sql "SELECT MD5(GROUP_CONCAT(CONCAT_WS('|', user_uuid, user_nip, user_nama, user_salt, user_hash, user_putaran,
                                               user_role_uuid, user_unit_uuid, user_aktif) ORDER BY user_nip))
               FROM \`user\` WHERE user_nip IN ('198503122010012003', '197908232005011004', '199104172019032011',
                                               '198811052014021002', '199302282020122005', '198001012006041001')"
@@ -49,6 +53,7 @@ for h in "${HOSTILE[@]}"; do
   hn=${h//$'\n'/\\n}
   check "hostile NIP [$hn] logs nobody in" "" "$(login "$h" 'Farmasi#2024')"
   check "hostile password [$hn] logs nobody in" "" "$(login 198503122010012003 "$h")"
+  unlock 198503122010012003
   check "hostile text [$hn] confirms no password" "" \
     "$(u8 "CALL master_user_cek_passlama($(q "$h"), $(q "$h"))")"
 done
@@ -57,20 +62,26 @@ check "the user table is still there" "6" "$(root_sql "SELECT COUNT(*) FROM \`us
   ('198503122010012003', '197908232005011004', '199104172019032011', '198811052014021002',
    '199302282020122005', '198001012006041001')")"
 
-# ---- passwords are stored salted and hashed ----------------------------------------------------------
+# ---- passwords are stored salted and hashed with many rounds ---------------------------------------
 while IFS=$'\t' read -r nip pass _; do
   check "$nip: no column holds the typed password" "0" "$(root_sql "SELECT COUNT(*) FROM \`user\`
     WHERE LOCATE(BINARY $(q "$pass"), CONCAT_WS('|', user_uuid, user_nip, user_nama, user_salt, user_hash)) > 0")"
-  check "$nip: hash is SHA-256 of salt and password" "1" \
-    "$(root_sql "SELECT user_hash = SHA2(CONCAT(user_salt, $(q "$pass")), 256) FROM \`user\` WHERE user_nip = '$nip'")"
+  check "$nip: hash of salt and password in 100000 rounds" "1 100000" \
+    "$(root_sql "SELECT user_hash = sandi_hash(user_salt, $(q "$pass"), 100000), user_putaran FROM \`user\`
+                  WHERE user_nip = '$nip'" | tr '\t' ' ')"
 done <<<"$DEMO"
+check "the rounds: the single SHA-256 of older rows, then SHA-256 over the digest and the password" \
+  "$(root_sql "SELECT SHA2('sPassword1', 256), SHA2(CONCAT(UNHEX(SHA2(CONCAT(UNHEX(SHA2('sPassword1', 256)), 'Password1'), 256)), 'Password1'), 256)")" \
+  "$(root_sql "SELECT sandi_hash('s', 'Password1', 0), sandi_hash('s', 'Password1', 2)")"
 check "every user has a salt of its own" "0" \
   "$(root_sql "SELECT COUNT(*) FROM \`user\` a JOIN \`user\` b ON a.user_salt = b.user_salt AND a.user_uuid < b.user_uuid")"
 
 # ---- users: add, change, own password, delete ----------------------------------------------------
-ADM=$(login 198503122010012003 'Farmasi#2024' | cut -f1)
+ADM=$(login 198503122010012003 'Farmasi#2024' | cut -f1)   # the administrator's session
 A=$(q "$ADM")
-NONAKTIF=$(u8 "CALL user_tampildata('198001012006041001')" | cut -f1)
+ADM_USER=$(u8 "CALL user_tampildata('198503122010012003')" | cut -f1)
+# a session of the inactive demo user (made directly: the user cannot log in)
+NONAKTIF=$(root_sql "CALL sesi_buat((SELECT user_uuid FROM \`user\` WHERE user_nip = '198001012006041001'), @k); SELECT @k")
 STAF=$(root_sql "SELECT role_uuid FROM role WHERE role_nama = 'Staf'")
 NIP=$(printf '19%s' "$(date +%s%N | tail -c 17)")
 NIP2=$(printf '18%s' "$(date +%s%N | tail -c 17)")
@@ -80,7 +91,7 @@ P2="Baru#$NIP"
 P3="Ketiga!$NIP"
 
 run "user: add" "CALL master_user_tambah($(q "$NAMA"), '$NIP', $(q "$P1"), '1', $A)"
-NEW=$(login "$NIP" "$P1" | cut -f1)
+NEW=$(u8 "CALL user_tampildata('$NIP')" | cut -f1)
 check "user: logs in with the typed password; the adding user's unit, the staff role" \
   "$NIP	$(esc "$NAMA")	$STAF	Instalasi Farmasi Dinas Kesehatan	i	Staf" "$(login "$NIP" "$P1" | cut -f3-)"
 check "user: list row" "$NEW	$(login "$NIP" "$P1" | cut -f2)	$NIP	$(esc "$NAMA")	1	$STAF" \
@@ -115,28 +126,30 @@ run "user: deactivate" "CALL master_user_ubah('$NEW', 'Uji $NIP diubah', '$NIP',
 check "user: a deactivated user cannot log in" "" "$(login "$NIP" "$P2")"
 check "user: the list shows it inactive" "0" "$(u8 "CALL user_tampildata('$NIP')" | cut -f5)"
 run "user: reactivate" "CALL master_user_ubah('$NEW', 'Uji $NIP diubah', '$NIP', $(q "$P2"), '1', $A)"
+NEWS=$(login "$NIP" "$P2" | cut -f1)   # the new user's own session
 
 # own password: the old one must be confirmed first, and each confirmation allows one change
-check "password: a wrong old password is not confirmed" "" "$(u8 "CALL master_user_cek_passlama('$NEW', $(q "$P1"))")"
+check "password: a wrong old password is not confirmed" "" "$(u8 "CALL master_user_cek_passlama('$NEWS', $(q "$P1"))")"
 expect_error "password: a change without confirmation is refused" \
-  "CALL master_user_update_pass('$NEW', $(q "$P3"))" "Periksa password lama dulu"
-check "password: the right old password is confirmed" "$NEW" "$(u8 "CALL master_user_cek_passlama('$NEW', $(q "$P2"))")"
-expect_error "password: the same password again is refused" "CALL master_user_update_pass('$NEW', $(q "$P2"))" \
+  "CALL master_user_update_pass('$NEWS', $(q "$P3"))" "Periksa password lama dulu"
+check "password: the right old password is confirmed" "$NEW" "$(u8 "CALL master_user_cek_passlama('$NEWS', $(q "$P2"))")"
+expect_error "password: the same password again is refused" "CALL master_user_update_pass('$NEWS', $(q "$P2"))" \
   "Password lama dan baru tidak boleh sama"
-expect_error "password: a 7-character password is refused" "CALL master_user_update_pass('$NEW', 'Abc1234')" \
+expect_error "password: a 7-character password is refused" "CALL master_user_update_pass('$NEWS', 'Abc1234')" \
   "Password minimal 8 karakter"
-run "password: changed after confirmation" "CALL master_user_update_pass('$NEW', $(q "$P3"))"
+run "password: changed after confirmation" "CALL master_user_update_pass('$NEWS', $(q "$P3"))"
 check "password: the old one no longer logs in" "" "$(login "$NIP" "$P2")"
-check "password: the new one logs in" "$NEW" "$(login "$NIP" "$P3" | cut -f1)"
+check "password: the new one logs in" "$NIP" "$(login "$NIP" "$P3" | cut -f3)"
 expect_error "password: a second change needs a new confirmation" \
-  "CALL master_user_update_pass('$NEW', 'Keempat!$NIP')" "Periksa password lama dulu"
-check "password: the refused change left the password" "$NEW" "$(login "$NIP" "$P3" | cut -f1)"
+  "CALL master_user_update_pass('$NEWS', 'Keempat!$NIP')" "Periksa password lama dulu"
+check "password: the refused change left the password" "$NIP" "$(login "$NIP" "$P3" | cut -f3)"
 check "password: audit trail of the user's changes" "TAMBAH,UBAH,UBAH,UBAH,UBAH_PASSWORD" \
   "$(root_sql "SELECT GROUP_CONCAT(audit_aksi ORDER BY audit_id) FROM audit_log WHERE audit_kunci = '$NEW'")"
 
-expect_error "user: deleting the account one is logged in with is refused" "CALL master_user_hapus('$NEW', '$NEW')" \
+expect_error "user: deleting the account one is logged in with is refused" "CALL master_user_hapus('$ADM_USER', $A)" \
   "User yang sedang dipakai login tidak bisa dihapus"
-check "user: still logs in after the refused self-delete" "$NEW" "$(login "$NIP" "$P3" | cut -f1)"
+check "user: still logs in after the refused self-delete" "198503122010012003" \
+  "$(login 198503122010012003 'Farmasi#2024' | cut -f3)"
 run "user: deleted by the administrator" "CALL master_user_hapus('$NEW', $A)"
 check "user: a deleted user cannot log in" "" "$(login "$NIP" "$P3")"
 check "user: a deleted user is not listed" "" "$(u8 "CALL user_tampildata('$NIP')")"
@@ -177,10 +190,10 @@ sock=(--no-defaults --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot)
 scr() { mariadb "${sock[@]}" -N -B "$SCR" -e "$1"; }
 trap 'mariadb "${sock[@]}" -e "DROP DATABASE IF EXISTS $SCR"' EXIT
 mariadb "${sock[@]}" -e "CREATE DATABASE $SCR CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
-for f in schema.sql procedures/app.sql procedures/users.sql; do
+for f in schema.sql schema_security.sql procedures/app.sql procedures/users.sql; do
   sed 's/__OWNER__/CURRENT_USER/g' "$REPO/db/$f" | mariadb "${sock[@]}" "$SCR"
 done
-scr "INSERT INTO unit VALUES ('u', 'Gudang', 'i'); INSERT INTO role (role_uuid, role_nama) VALUES ('r', 'Staf');
+scr "INSERT INTO unit VALUES ('u', 'Gudang', 'i'); INSERT INTO role (role_uuid, role_nama, role_admin) VALUES ('r', 'Admin', '1');
      INSERT INTO \`user\` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid, user_unit_uuid)
      VALUES ('a', '111111111111111111', 'A', 's', SHA2('sPassword1', 256), 'r', 'u'),
             ('b', '222222222222222222', 'B', 's', SHA2('sPassword1', 256), 'r', 'u');"
@@ -189,12 +202,13 @@ scr_refused() {
   local out
   if out=$(scr "$2" 2>&1); then bad "$1: succeeded"; elif grep -q -- "$3" <<<"$out"; then ok "$1"; else bad "$1: $out"; fi
 }
-if scr "CALL master_user_ubah('b', 'B', '222222222222222222', 'Password1', '0', 'a')"; then
+SA=$(scr "CALL sesi_buat('a', @k); SELECT @k")   # a session of user a
+if scr "CALL master_user_ubah('b', 'B', '222222222222222222', 'Password1', '0', '$SA')"; then
   ok "last active: another user can be deactivated"; else bad "last active: deactivating another user failed"; fi
 scr_refused "last active: the last active user cannot deactivate itself" \
-  "CALL master_user_ubah('a', 'A', '111111111111111111', 'Password1', '0', 'a')" "User aktif terakhir tidak boleh dinonaktifkan"
-scr_refused "last active: nor delete itself" "CALL master_user_hapus('a', 'a')" "sedang dipakai login tidak bisa dihapus"
+  "CALL master_user_ubah('a', 'A', '111111111111111111', 'Password1', '0', '$SA')" "User aktif terakhir tidak boleh dinonaktifkan"
+scr_refused "last active: nor delete itself" "CALL master_user_hapus('a', '$SA')" "sedang dipakai login tidak bisa dihapus"
 check "last active: it is still active" "1" "$(scr "SELECT user_aktif FROM \`user\` WHERE user_uuid = 'a'")"
-if scr "CALL master_user_hapus('b', 'a')"; then ok "last active: an inactive user can be deleted"; else bad "last active: delete of an inactive user failed"; fi
+if scr "CALL master_user_hapus('b', '$SA')"; then ok "last active: an inactive user can be deleted"; else bad "last active: delete of an inactive user failed"; fi
 
 finish

@@ -223,12 +223,17 @@ private slots:
     }
 
     void failedLoginKeepsInput_data() {
-        QTest::addColumn<int>("failure");  // 0 no row, 1 connect refused, 2 server error
+        QTest::addColumn<int>("failure");  // 0 no row, 1 connect refused, 2 server error, 3 the server's refusal
         QTest::addColumn<Message>("message");
         QTest::newRow("no matching user")
             << 0 << errorMsg("Login gagal!\r\rperiksa apakah user dan password sudah sesuai");
         QTest::newRow("server unreachable") << 1 << warning("Gagal terhubung ke Sistem !");
         QTest::newRow("server error") << 2 << warning("Gagal mengambil data!");
+        QTest::newRow("NIP locked after failed logins")
+            << 3
+            << errorMsg(
+                   "Login gagal!\r\rNIP ini dikunci sementara karena 5 kali salah password dalam 15 menit; "
+                   "coba lagi dalam 14 menit.");
     }
     void failedLoginKeepsInput() {
         QFETCH(int, failure);
@@ -240,6 +245,9 @@ private slots:
         if (failure == 0) env.fake->queueRows(kLoginColumns, {});
         if (failure == 1) env.fake->failConnects(1, "Can't connect to server on '127.0.0.1' (111)");
         if (failure == 2) env.fake->queueError("Table 'user' doesn't exist");
+        if (failure == 3)
+            env.fake->queueRefusal(
+                "NIP ini dikunci sementara karena 5 kali salah password dalam 15 menit; coba lagi dalam 14 menit.");
         m.edUsername->setText(kNip18);
         m.edPassword->setText("12345678");
         m.btnLoginClick();

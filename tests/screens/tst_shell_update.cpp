@@ -1,5 +1,6 @@
 // The update check at start: the server's recommendation, the decision, the download and the end of the program.
 // Downloads come from a small HTTP server that the test itself runs on 127.0.0.1 (localhttp.h).
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -15,7 +16,7 @@
 namespace {
 
 const QStringList kColumns{"app_version_major_recommended", "app_version_minor_recommended", "keterangan_recommended",
-                           "update_link"};
+                           "update_link", "update_sha256"};
 const QString kStatement = "call app_version_cek_rolling_v2() ";
 const QString kMessage =
     "Terdapat update aplikasi yang perlu dipasang, aplikasi akan melakukan update!,\r\rKeterangan : ";
@@ -27,6 +28,11 @@ QByteArray installerBytes() {
     QRandomGenerator rng(2026);
     for (int i = 0; i < 300000; ++i) b.append(char(rng.bounded(256)));
     return b;
+}
+
+// The SHA-256 the server gives for an installer, as 64 hex digits.
+QString sha(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -123,7 +129,8 @@ private slots:
         LocalHttp http;
         http.body = "MZ installer";
         const QString link = http.url("/rilis/farvesta.exe");
-        env.fake->queueRows(kColumns, {{major, minor, " Perbaikan laporan stok\r\n", " " + link + " "}});
+        env.fake->queueRows(
+            kColumns, {{major, minor, " Perbaikan laporan stok\r\n", " " + link + " ", " " + sha(http.body) + "\n"}});
         env.main->need_update = "1";
         env.main->checkForUpdate();
 
@@ -156,14 +163,14 @@ private slots:
         QTest::addColumn<QStringList>("row");
         QTest::addColumn<QString>("text");
         QTest::newRow("letter for the minor")
-            << 0 << QStringList{"2", "l", "", ""} << "'l' is not a valid integer value";
+            << 0 << QStringList{"2", "l", "", "", ""} << "'l' is not a valid integer value";
         QTest::newRow("letter for the major")
-            << 0 << QStringList{"B", "1", "", ""} << "'B' is not a valid integer value";
+            << 0 << QStringList{"B", "1", "", "", ""} << "'B' is not a valid integer value";
         QTest::newRow("letter after the digit")
-            << 0 << QStringList{"3a", "0", "", ""} << "'3a' is not a valid integer value";
-        QTest::newRow("decimal") << 0 << QStringList{"2.5", "0", "", ""} << "'2.5' is not a valid integer value";
-        QTest::newRow("empty major") << 0 << QStringList{" ", "1", "", ""} << "'' is not a valid integer value";
-        QTest::newRow("too large") << 0 << QStringList{"99999999999", "0", "", ""}
+            << 0 << QStringList{"3a", "0", "", "", ""} << "'3a' is not a valid integer value";
+        QTest::newRow("decimal") << 0 << QStringList{"2.5", "0", "", "", ""} << "'2.5' is not a valid integer value";
+        QTest::newRow("empty major") << 0 << QStringList{" ", "1", "", "", ""} << "'' is not a valid integer value";
+        QTest::newRow("too large") << 0 << QStringList{"99999999999", "0", "", "", ""}
                                    << "'99999999999' is not a valid integer value";
         QTest::newRow("no row") << 1 << QStringList{} << "Field 'app_version_major_recommended': no current record";
         QTest::newRow("server error") << 2 << QStringList{}
@@ -204,7 +211,7 @@ private slots:
         FakeEnv env;
         LocalHttp http;
         http.body = "x";
-        env.fake->queueRows(kColumns, {{"2", "2", "", http.url("/a.exe")}});
+        env.fake->queueRows(kColumns, {{"2", "2", "", http.url("/a.exe"), sha("x")}});
         env.main->checkForUpdate();
         QCOMPARE(env.seams.messages, QList<Message>{information("Terdapat update aplikasi yang perlu dipasang, "
                                                                 "aplikasi akan melakukan update!,\r\rKeterangan : ")});
@@ -221,7 +228,7 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(400000, 'o'));
         }
-        env.fake->queueRows(kColumns, {{"2", "2", "Versi baru", link}});
+        env.fake->queueRows(kColumns, {{"2", "2", "Versi baru", link, sha(http.body).toUpper()}});
         env.main->checkForUpdate();
         QCOMPARE(env.seams.messages, QList<Message>{information(kMessage + "Versi baru")});
         QCOMPARE(http.requests, QStringList{"GET /rilis/farvesta-2.2.exe"});
@@ -231,6 +238,73 @@ private slots:
         // Nothing but the installer is left in the temporary folder.
         QCOMPARE(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList{"farvesta-karvelo-update.exe"});
+    }
+
+    // The installer runs only when it is the one recommended: the server's SHA-256 must match the downloaded
+    // bytes, and without one only an HTTPS link is taken. A refusal warns, and the program goes on.
+    void installerIsVerified_data() {
+        QTest::addColumn<bool>("withColumn");  // a server that gives the SHA-256 column at all
+        QTest::addColumn<QString>("digest");
+        QTest::addColumn<bool>("requested");   // the download was made
+        QTest::addColumn<QString>("refusal");  // empty: installed and the program ends
+        const QString kBad = "Update dibatalkan: installer yang diunduh tidak sesuai dengan SHA-256 dari server.";
+        const QString kInvalid = "Update dibatalkan: SHA-256 installer dari server tidak valid.";
+        const QString kPlain = "Update dibatalkan: link installer bukan HTTPS dan tidak disertai SHA-256.";
+        const QString right = sha(installerBytes()).toUpper();
+        QTest::newRow("right, in capitals") << true << right << true << "";
+        QTest::newRow("another file's") << true << sha("MZ other") << true << kBad;
+        QTest::newRow("shifted by a digit") << true << "0" + right.left(63) << true << kBad;
+        QTest::newRow("63 digits") << true << right.left(63) << false << kInvalid;
+        QTest::newRow("not hex") << true << QString(64, u'g') << false << kInvalid;
+        QTest::newRow("none for an http link") << true << "" << false << kPlain;
+        QTest::newRow("an older server without the column") << false << "" << false << kPlain;
+    }
+    void installerIsVerified() {
+        QFETCH(bool, withColumn);
+        QFETCH(QString, digest);
+        QFETCH(bool, requested);
+        QFETCH(QString, refusal);
+        FakeEnv env;
+        LocalHttp http;
+        http.body = installerBytes();
+        const QString link = http.url("/rilis/farvesta.exe");
+        if (withColumn) {
+            env.fake->queueRows(kColumns, {{"2", "2", "Baru", link, digest}});
+        } else {
+            env.fake->queueRows(kColumns.mid(0, 4), {{"2", "2", "Baru", link}});
+        }
+        env.main->checkForUpdate();
+        const QString installer = update::installerPath(QUrl(link));
+        QCOMPARE(http.requests.size(), requested ? 1 : 0);
+        if (refusal.isEmpty()) {
+            QCOMPARE(env.seams.messages, QList<Message>{information(kMessage + "Baru")});
+            QCOMPARE(fileBytes(installer), http.body);
+            QCOMPARE(env.seams.opened, QStringList{installer});
+            QCOMPARE(endRequests_, 1);
+            return;
+        }
+        QCOMPARE(env.seams.messages, (QList<Message>{information(kMessage + "Baru"), warning(refusal)}));
+        QVERIFY(QDir(QDir::tempPath()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(env.seams.opened.isEmpty());
+        QCOMPARE(endRequests_, 0);
+    }
+
+    // Without a SHA-256 an HTTPS link is taken (the secure connection vouches for the file), any other is not.
+    void linkWithoutDigest_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("https") << "https://update.farvesta.example/setup.exe" << true;
+        QTest::newRow("HTTPS in capitals") << "HTTPS://update.farvesta.example/setup.exe" << true;
+        QTest::newRow("http") << "http://update.farvesta.example/setup.exe" << false;
+        QTest::newRow("ftp") << "ftp://update.farvesta.example/setup.exe" << false;
+        QTest::newRow("file") << "file:///tmp/setup.exe" << false;
+        QTest::newRow("no scheme") << "update.farvesta.example/setup.exe" << false;
+    }
+    void linkWithoutDigest() {
+        QFETCH(QString, link);
+        QFETCH(bool, taken);
+        QCOMPARE(update::refuseLink(QUrl(link), QString()).isEmpty(), taken);
+        QVERIFY(update::refuseLink(QUrl(link), sha("x")).isEmpty());  // with a SHA-256 every link is fetched
     }
 
     // A failed download: its text, nothing written or opened, and the login panel still works.
@@ -254,7 +328,7 @@ private slots:
         http.body = "<html>error page</html>";
         const QString link =
             status ? http.url("/setup.exe") : QString("http://127.0.0.1:%1/setup.exe").arg(LocalHttp::closedPort());
-        env.fake->queueRows(kColumns, {{"3", "0", "Wajib", link}});
+        env.fake->queueRows(kColumns, {{"3", "0", "Wajib", link, sha(http.body)}});
         env.main->checkForUpdate();
         if (text.contains("%1")) text = text.arg(link);
         QCOMPARE(env.seams.messages, (QList<Message>{information(kMessage + "Wajib"), warning(text)}));
@@ -279,7 +353,7 @@ private slots:
         http.body = "MZ";
         const QString link = http.url("/setup.exe");
         QVERIFY(QDir(QDir::tempPath()).mkdir("farvesta-karvelo-update.exe"));  // a folder where the file would go
-        env.fake->queueRows(kColumns, {{"3", "0", "", link}});
+        env.fake->queueRows(kColumns, {{"3", "0", "", link, sha("MZ")}});
         env.main->checkForUpdate();
         QCOMPARE(env.seams.messages.size(), 2);
         QCOMPARE(env.seams.messages[1].kind, msg::Kind::Warning);
@@ -294,7 +368,7 @@ private slots:
         LocalHttp http;
         http.body = "MZ";
         env.seams.shellResult = false;
-        env.fake->queueRows(kColumns, {{"3", "0", "", http.url("/setup.exe")}});
+        env.fake->queueRows(kColumns, {{"3", "0", "", http.url("/setup.exe"), sha("MZ")}});
         env.main->checkForUpdate();
         const QString installer = QDir(QDir::tempPath()).filePath("farvesta-karvelo-update.exe");
         QCOMPARE(env.seams.opened, QStringList{installer});
@@ -306,7 +380,7 @@ private slots:
     void runsOnceWhenFirstShown() {
         FakeEnv env;
         TfMain::setChecksForUpdateOnShow(true);
-        env.fake->answerFor("app_version_cek_rolling_v2", kColumns, {{"2", "1", "", ""}});
+        env.fake->answerFor("app_version_cek_rolling_v2", kColumns, {{"2", "1", "", "", ""}});
         TfMain& m = *env.main;
         QCoreApplication::processEvents();
         QVERIFY(env.fake->calls.isEmpty());  // not before the window shows

@@ -150,9 +150,9 @@ private slots:
         const QString key = list.sgData->cell(0, 1);
         QCOMPARE(key.size(), 36);
         QCOMPARE(rowsHolding(p1), QString("0"));
-        QCOMPARE(rootSql("SELECT user_hash = SHA2(CONCAT(user_salt, " + hex(p1) +
-                         "), 256) FROM `user` WHERE user_uuid = " + hex(key)),
-                 QStringList{"1"});
+        QCOMPARE(rootSql("SELECT user_hash = sandi_hash(user_salt, " + hex(p1) +
+                         ", 100000), user_putaran FROM `user` WHERE user_uuid = " + hex(key)),
+                 QStringList{"1\t100000"});
 
         env.main->Logout();
         env.seams.messages.clear();
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(env.seams.messages, (QList<Message>{errorMsg(kLoginFailed), errorMsg(kLoginFailed)}));
         env.seams.messages.clear();
         QVERIFY(env.login(nip, p1));
-        QCOMPARE(env.main->user_uuid, key);
+        QCOMPARE(env.main->user_username, nip);
         QCOMPARE(env.main->user_namalengkap, nama);
         QCOMPARE(env.main->user_unit_nama, kWarehouse);  // the unit of the user who added it
 
@@ -190,7 +190,7 @@ private slots:
             QCOMPARE(env.seams.messages, QList<Message>{information("Password berhasil diupdate!")});
             QCOMPARE(d.result(), int(QDialog::Accepted));
             QVERIFY(env.main->TabLogIn->tabVisible());
-            QCOMPARE(env.main->user_uuid, key);
+            QCOMPARE(env.main->user_username, nip);
         }
         QVERIFY(storedHash(key) != hashBefore);
         QCOMPARE(rowsHolding(p2), QString("0"));
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(!env.login(nip, p1));
         QCOMPARE(env.seams.messages, QList<Message>{errorMsg(kLoginFailed)});
         QVERIFY(env.login(nip, p2));
-        QCOMPARE(env.main->user_uuid, key);
+        QCOMPARE(env.main->user_username, nip);
 
         // The administrator deletes it through the list; it no longer logs in.
         env.main->Logout();
@@ -275,7 +275,7 @@ private slots:
 
         env.seams.messages.clear();
         list.sgData->setRow(1);
-        QCOMPARE(list.sgData->cell(0, 1), env.main->user_uuid);
+        QCOMPARE(list.sgData->cell(3, 1), kAdminNip);
         env.seams.answers = {true};
         list.btHapus->click();
         QCOMPARE(env.seams.messages, (QList<Message>{confirmation("Hapus data terpilih?"),
@@ -300,11 +300,11 @@ private slots:
                          ".* TO 'farmasi_app'@'127.0.0.1';"
                          " GRANT EXECUTE ON " +
                          db + ".* TO 'farmasi_app'@'localhost'; USE " + db + ";\n";
-        for (const QString f : {"schema.sql", "procedures/app.sql", "procedures/users.sql"})
+        for (const QString f : {"schema.sql", "schema_security.sql", "procedures/app.sql", "procedures/users.sql"})
             script += dbFile(f).replace("__OWNER__", "`farmasi_owner`@`localhost`") + "\n";
         script +=
             "INSERT INTO unit VALUES ('u1', 'Gudang Uji', 'i');"
-            "INSERT INTO role (role_uuid, role_nama, role_bawaan) VALUES ('r1', 'Staf', '1');"
+            "INSERT INTO role (role_uuid, role_nama, role_bawaan, role_admin) VALUES ('r1', 'Admin', '1', '1');"
             "INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid,"
             " user_unit_uuid, user_aktif) VALUES"
             " ('a', '111111111111111111', 'Satu Aktif', 's', SHA2('sPassword1', 256), 'r1', 'u1', '1'),"
@@ -312,7 +312,13 @@ private slots:
         rootScript(script);
         struct Drop {
             QString db;
-            ~Drop() { rootScript("DROP DATABASE IF EXISTS " + db + ";"); }
+            // the grants outlive a dropped database
+            ~Drop() {
+                rootScript("DROP DATABASE IF EXISTS " + db + "; REVOKE ALL PRIVILEGES ON " + db +
+                           ".* FROM 'farmasi_app'@'127.0.0.1'; REVOKE ALL PRIVILEGES ON " + db +
+                           ".* FROM 'farmasi_app'@'localhost'; REVOKE ALL PRIVILEGES ON " + db +
+                           ".* FROM 'farmasi_owner'@'localhost';");
+            }
         } drop{db};
 
         ConnParams p = testServerParams();

@@ -1,9 +1,10 @@
 // Every statement the client sends names a procedure the server has, with exactly those
-// parameters in that order.
+// parameters in that order; and the application account may execute exactly those procedures.
 #include <QRegularExpression>
 #include <QtTest>
 
 #include "app/catalogue.h"
+#include "fake_driver.h"
 #include "server/statement.h"
 #include "testkit.h"
 
@@ -68,6 +69,37 @@ private slots:
         for (const QString& name : called)
             if (!exactlyCalled.contains(name)) problems << "procedure " + name + " is never called with its exact capitals";
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    }
+
+    // Least privilege: the account's grants, procedure by procedure, are the procedures the client calls;
+    // nothing on the whole database, no building block.
+    void accountExecutesExactlyTheClientsProcedures() {
+        QHash<QString, QString> byLower;  // the server's procedure names by their lower case
+        for (const QString& name : rootSql("SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA "
+                                           "= 'farmasi_karvelo' AND ROUTINE_TYPE = 'PROCEDURE'"))
+            byLower.insert(name.toLower(), name);
+        QSet<QString> called;
+        for (const QString& text : clientStatements())
+            called.insert(byLower.value(FakeDriver::procedureOf(text).toLower(), "<unknown> " + text));
+        QVERIFY(called.size() > 50);
+        for (const QString host : {"127.0.0.1", "localhost"}) {
+            QSet<QString> granted;
+            for (const QString& row : rootSql("SELECT Routine_name, Routine_type, Proc_priv FROM mysql.procs_priv "
+                                              "WHERE Db = 'farmasi_karvelo' AND User = 'farmasi_app' AND Host = '" +
+                                              host + "'")) {
+                const QStringList c = row.split(u'\t');
+                QCOMPARE(c.mid(1), (QStringList{"PROCEDURE", "Execute"}));
+                granted.insert(c[0]);
+            }
+            QCOMPARE(granted - called, QSet<QString>{});
+            QCOMPARE(called - granted, QSet<QString>{});
+        }
+        QCOMPARE(rootSql("SELECT GRANTEE, PRIVILEGE_TYPE FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE LIKE "
+                         "'''farmasi_app''@%' AND TABLE_SCHEMA = 'farmasi_karvelo' UNION ALL SELECT GRANTEE, "
+                         "PRIVILEGE_TYPE FROM "
+                         "information_schema.USER_PRIVILEGES WHERE GRANTEE LIKE '''farmasi_app''@%' AND "
+                         "PRIVILEGE_TYPE <> 'USAGE'"),
+                 QStringList{});
     }
 };
 

@@ -1,5 +1,7 @@
 // Logging in through the main window against the real reference server with its demo users.
+#include <QDateTime>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "server/errors.h"
@@ -26,6 +28,13 @@ const QString kFailed = "Login gagal!\r\rperiksa apakah user dan password sudah 
 class TestLoginServer : public QObject {
     Q_OBJECT
 private slots:
+    // Other tests log in as the demo users at the same time: a wrong password here never adds up to a lock.
+    void cleanup() {
+        rootSql(
+            "DELETE g FROM login_gagal g JOIN `user` u ON u.user_uuid = g.gagal_user "
+            "WHERE u.user_nip = '198503122010012003'");
+    }
+
     void demoUsersLogIn_data() {
         QTest::addColumn<QString>("nip");
         QTest::addColumn<QString>("pass");
@@ -46,7 +55,10 @@ private slots:
         QVERIFY(env.main->TabLogIn->tabVisible());
         QCOMPARE(env.main->user_username, nip);
         QCOMPARE(env.main->user_unit_nama, unit);
-        QCOMPARE(env.main->user_uuid.size(), 36);
+        // a session key, not the user's own key
+        QCOMPARE(env.main->user_uuid.size(), 64);
+        QCOMPARE(rootSql("SELECT COUNT(*) FROM `user` WHERE user_uuid = '" + env.main->user_uuid + "'"),
+                 QStringList{"0"});
         QCOMPARE(env.main->sb1->panelText(3), "Unit : " + unit);
         QVERIFY(!env.data.fdx.active());
     }
@@ -66,12 +78,18 @@ private slots:
         QFETCH(QString, nip);
         QFETCH(QString, pass);
         RealEnv env;
-        const QStringList before = rootSql("SELECT user_uuid, user_nip, user_hash, user_aktif FROM `user` ORDER BY 1");
+        // the row of the NIP tried (other tests add and change users meanwhile)
+        const QString row =
+            "SELECT user_uuid, user_nip, user_salt, user_hash, user_putaran, user_aktif FROM `user` "
+            "WHERE user_nip = '" +
+            nip + "'";
+        const QStringList before = rootSql(row);
+        QCOMPARE(before.size(), 1);
         env.login(nip, pass);
         QCOMPARE(env.seams.messages, QList<Message>{errorMsg(kFailed)});
         QVERIFY(!env.main->TabLogIn->tabVisible());
         QCOMPARE(env.main->edPassword->text(), pass);
-        QCOMPARE(rootSql("SELECT user_uuid, user_nip, user_hash, user_aktif FROM `user` ORDER BY 1"), before);
+        QCOMPARE(rootSql(row), before);
     }
 
     // The NIP edit takes digits only, but the call itself must not let a NIP change the statement either.
@@ -99,6 +117,34 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ServerError, env.data.fdsq1.open());
         }
         env.data.fdx.setActive(false);
+    }
+
+    // Guessing: five wrong passwords lock the NIP; the sixth attempt, even with the right password, shows
+    // "Login gagal!" with the server's reason and leaves the window logged out.
+    void fiveWrongPasswordsLockTheNip() {
+        const QString nip = "16" + QString::number(QDateTime::currentMSecsSinceEpoch()).right(13) + "123";
+        rootSql(
+            "INSERT INTO `user` (user_nip, user_nama, user_salt, user_hash, user_role_uuid, user_unit_uuid) "
+            "SELECT '" +
+            nip +
+            "', 'Uji Kunci', 'garam', SHA2('garamKunci#2024', 256), user_role_uuid, "
+            "user_unit_uuid FROM `user` WHERE user_nip = '199104172019032011'");
+        RealEnv env;
+        for (int i = 0; i < 5; ++i) env.login(nip, "Salah#202" + QString::number(i));
+        QCOMPARE(env.seams.messages, QList<Message>(5, errorMsg(kFailed)));
+        env.seams.messages.clear();
+        env.login(nip, "Kunci#2024");
+        QCOMPARE(env.seams.messages.size(), 1);
+        QCOMPARE(env.seams.messages[0].kind, msg::Kind::Error);
+        QVERIFY2(QRegularExpression("^Login gagal!\r\rNIP ini dikunci sementara karena 5 kali salah password dalam 15 "
+                                    "menit; coba lagi dalam 1[45] menit\\.$")
+                     .match(env.seams.messages[0].text)
+                     .hasMatch(),
+                 qPrintable(env.seams.messages[0].text));
+        QVERIFY(!env.main->TabLogIn->tabVisible());
+        QCOMPARE(env.main->edUsername->text(), nip);
+        QVERIFY(!env.data.fdx.active());
+        rootSql("DELETE FROM `user` WHERE user_nip = '" + nip + "'");
     }
 
     void serverUnreachable() {

@@ -20,7 +20,7 @@ namespace {
 struct RealEnv {
     RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) {
         main = std::make_unique<TfMain>();
-        main->user_uuid = admin();
+        main->user_uuid = sessionFor(admin());
     }
     ~RealEnv() { main.reset(); }
     static QString admin() {

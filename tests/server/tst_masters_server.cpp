@@ -30,7 +30,7 @@ QString hx(const QString& s) {
 
 // Records of this run carry a tag of their own, so neither the demo data nor other runs get in the way.
 struct Fixture {
-    QString tag, unit, admin;
+    QString tag, unit, admin, session;  // admin: the user's own key, as the audit trail names it
 };
 Fixture fx;
 
@@ -183,6 +183,7 @@ private slots:
         const QStringList keys = out[0].split(u'\t');
         fx.unit = keys[0];
         fx.admin = keys[1];
+        fx.session = sessionFor(fx.admin);
     }
 
     // Add, search, change and delete through the screens with names that test the whole road.
@@ -194,7 +195,7 @@ private slots:
         QFETCH(QString, master);
         const Master& m = masterNamed(master);
         RealEnv env;
-        env.main->user_uuid = fx.admin;
+        env.main->user_uuid = fx.session;
         std::unique_ptr<MasterList> l(m.make());
         const QString tag = fx.tag + "rt";  // found by this keyword: only this test's records
         const QString first = oddName("Tambah " + tag + " " + m.tag, 300);
@@ -348,7 +349,7 @@ private slots:
         const QString shown =
             rootSql("SELECT " + m.name + " FROM " + m.table + " WHERE " + m.key + " = " + hx(key)).value(0);
         RealEnv env;
-        env.main->user_uuid = fx.admin;
+        env.main->user_uuid = fx.session;
         std::unique_ptr<MasterList> l(m.make());
         l->edKeyword->setText(shown);
         l->btFilterClick();
@@ -367,7 +368,7 @@ private slots:
     // A change of a record that another user has deleted meanwhile is refused; the dialog stays open.
     void changeOfADeletedRecordIsRefused() {
         RealEnv env;
-        env.main->user_uuid = fx.admin;
+        env.main->user_uuid = fx.session;
         TfmJenis l;
         const QString name = "Hilang " + fx.tag;
         const QString key =

@@ -1,4 +1,5 @@
 // The update check against the real reference server, whose recommendation lives in its app_version table.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,24 +35,25 @@ class TestShellUpdateServer : public QObject {
     QStringList demoRow_;
     int endRequests_ = 0;
 
-    void recommend(int major, int minor, const QString& note, const QString& link) {
-        rootSql(QString("UPDATE app_version SET major = %1, minor = %2, keterangan = %3, update_link = %4 WHERE id = 1")
+    void recommend(int major, int minor, const QString& note, const QString& link, const QString& sha256 = {}) {
+        rootSql(QString("UPDATE app_version SET major = %1, minor = %2, keterangan = %3, update_link = %4, "
+                        "update_sha256 = %5 WHERE id = 1")
                     .arg(major)
                     .arg(minor)
-                    .arg(sqlText(note), sqlText(link)));
+                    .arg(sqlText(note), sqlText(link), sqlText(sha256)));
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(tmp_.isValid());
         qputenv("TMPDIR", tmp_.path().toLocal8Bit());
-        demoRow_ = rootSql("SELECT major, minor, keterangan, update_link FROM app_version WHERE id = 1");
+        demoRow_ = rootSql("SELECT major, minor, keterangan, update_link, update_sha256 FROM app_version WHERE id = 1");
         QCOMPARE(demoRow_.size(), 1);
         program_end::setHandler([this] { ++endRequests_; });
     }
     void cleanupTestCase() {
         const QStringList d = demoRow_.first().split('\t');
-        recommend(d[0].toInt(), d[1].toInt(), d[2], d[3]);
+        recommend(d[0].toInt(), d[1].toInt(), d[2], d[3], d.value(4));
         program_end::setHandler(nullptr);
     }
     void init() { endRequests_ = 0; }
@@ -83,7 +85,9 @@ private slots:
         http.body = QByteArray("MZ\0\r\n installer ", 17).repeated(5000);
         const QString link = http.url("/rilis/farvesta-setup.exe");
         // Blanks and a line end around the note and the link are the server's; the client trims them.
-        recommend(major, minor, "  Perbaikan laporan stok\r\n", " " + link + "\n");
+        const QString sha256 =
+            QString::fromLatin1(QCryptographicHash::hash(http.body, QCryptographicHash::Sha256).toHex());
+        recommend(major, minor, "  Perbaikan laporan stok\r\n", " " + link + "\n", sha256);
         RealEnv env;
         env.main->checkForUpdate();
         QVERIFY(!env.data.fdx.active());
@@ -103,6 +107,22 @@ private slots:
         QCOMPARE(f.readAll(), http.body);
         QCOMPARE(env.seams.opened, QStringList{installer});
         QCOMPARE(endRequests_, 1);
+    }
+
+    // The server's SHA-256 is what the client holds the download against: another file is not run.
+    void wrongDigestKeepsTheProgram() {
+        LocalHttp http;
+        http.body = "MZ tampered installer";
+        recommend(3, 0, "Wajib", http.url("/setup.exe"), QString(64, u'a'));
+        RealEnv env;
+        env.main->checkForUpdate();
+        QCOMPARE(http.requests.size(), 1);
+        QCOMPARE(env.seams.messages,
+                 (QList<Message>{information(kMessage + "Wajib"),
+                                 warning("Update dibatalkan: installer yang diunduh tidak sesuai dengan SHA-256 dari "
+                                         "server.")}));
+        QVERIFY(env.seams.opened.isEmpty());
+        QCOMPARE(endRequests_, 0);
     }
 
     void unreachableServerShowsTheLibrarysText() {

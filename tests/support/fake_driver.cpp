@@ -23,6 +23,10 @@ void FakeDriver::queueRows(QStringList columns, QList<QStringList> rows) {
 
 void FakeDriver::queueError(const QString& message) { queue_.push_back({Answer::Error, {}, {}, message}); }
 
+void FakeDriver::queueRefusal(const QString& message) {
+    queue_.push_back({Answer::Refusal, {}, {}, message});
+}
+
 void FakeDriver::answerFor(const QString& procedure, QStringList columns, QList<QStringList> rows) {
     standing_[procedure.toLower()] = {Answer::Rows, std::move(columns), std::move(rows), {}};
 }
@@ -71,6 +75,7 @@ ResultSet FakeDriver::run(const QString& text, const QList<BoundParam>& params, 
         answer = *it;
     }
     if (answer.kind == Answer::Error) throw ServerError(answer.error);
+    if (answer.kind == Answer::Refusal) throw ::Refusal(answer.error);
     ResultSet rs(QList<QByteArray>{});
     QList<QByteArray> cols;
     for (const auto& c : answer.columns) cols.append(c.toUtf8());

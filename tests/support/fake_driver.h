@@ -23,7 +23,7 @@ public:
     };
 
     struct Answer {
-        enum Kind { Rows, Error } kind = Rows;
+        enum Kind { Rows, Error, Refusal } kind = Rows;
         QStringList columns;
         QList<QStringList> rows;
         QString error;
@@ -33,6 +33,8 @@ public:
     // standing answer (`answerFor`) gets that; otherwise an empty result.
     void queueRows(QStringList columns, QList<QStringList> rows = {});
     void queueError(const QString& message);
+    // A procedure's refusal (SQLSTATE 45000) with its message.
+    void queueRefusal(const QString& message);
     void answerFor(const QString& procedure, QStringList columns, QList<QStringList> rows = {});
     void errorFor(const QString& procedure, const QString& message);
     // The next `count` connects fail with `message`.

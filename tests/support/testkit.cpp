@@ -151,6 +151,12 @@ int highlightedRow(const StringGrid* g) {
     return *rows.begin() + (g->fixedRows() > 0 ? 1 : 0);
 }
 
+QString sessionFor(const QString& userUuid) {
+    QString key = userUuid;
+    key.replace(u'\'', QStringLiteral("''"));
+    return rootSql(QStringLiteral("CALL sesi_buat('%1', @k); SELECT @k").arg(key)).value(0);
+}
+
 QStringList rootSql(const QString& sql) {
     const QByteArray dir = qgetenv("FARVESTA_DB_DIR");
     if (dir.isEmpty()) qFatal("FARVESTA_DB_DIR is not set: run the tests with scripts/test");

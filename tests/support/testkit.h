@@ -65,6 +65,10 @@ ConnParams testServerParams();
 // returns the rows, tab-separated.
 QStringList rootSql(const QString& sql);
 
+// A live session of the user, made on the private test server as a login makes one; its key is what the
+// login record holds as user_uuid and every changing call sends as var_admin.
+QString sessionFor(const QString& userUuid);
+
 // Types text into a widget with key events, also for text that is not plain ASCII.
 void typeText(QWidget* w, const QString& text);
 
