@@ -1,5 +1,6 @@
 -- Searches of the lookup dialogs: a keyword that matches part of the name in any letter case,
--- sent as typed (blanks included); rows in the order they are shown.
+-- sent as typed (blanks included); rows in the order they are shown. The kinds, units of measure and
+-- programmes offer exactly their master list, so their lookups call the list procedure.
 
 DROP PROCEDURE IF EXISTS pilihJenis;
 DROP PROCEDURE IF EXISTS pilihSatuan;
@@ -14,28 +15,19 @@ DELIMITER $$
 CREATE DEFINER=__OWNER__ PROCEDURE pilihJenis(var_a TEXT)
 SQL SECURITY DEFINER
 BEGIN
-  SELECT jenis_uuid, jenis_nama
-    FROM jenis
-   WHERE LOCATE(IFNULL(var_a, '') COLLATE utf8mb4_unicode_520_ci, jenis_nama) > 0
-   ORDER BY jenis_nama, jenis_uuid;
+  CALL jenis_tampildata(var_a);
 END$$
 
 CREATE DEFINER=__OWNER__ PROCEDURE pilihSatuan(var_a TEXT)
 SQL SECURITY DEFINER
 BEGIN
-  SELECT satuan_uuid, satuan_nama
-    FROM satuan
-   WHERE LOCATE(IFNULL(var_a, '') COLLATE utf8mb4_unicode_520_ci, satuan_nama) > 0
-   ORDER BY satuan_nama, satuan_uuid;
+  CALL satuan_tampildata(var_a);
 END$$
 
 CREATE DEFINER=__OWNER__ PROCEDURE pilihProgram(var_a TEXT)
 SQL SECURITY DEFINER
 BEGIN
-  SELECT program_uuid, program_nama
-    FROM program
-   WHERE LOCATE(IFNULL(var_a, '') COLLATE utf8mb4_unicode_520_ci, program_nama) > 0
-   ORDER BY program_nama, program_uuid;
+  CALL program_tampildata(var_a);
 END$$
 
 CREATE DEFINER=__OWNER__ PROCEDURE pilihPBF(var_a TEXT)

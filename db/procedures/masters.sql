@@ -1,5 +1,15 @@
 -- Master data: units, the reference lists of the catalogue, substances, wholesalers, manufacturers and the
--- catalogue of sediaan. Lists take a keyword that matches part of the name in any letter case; adds,
+-- catalogue of sediaan.
+--
+-- "Contains", the one idiom of every keyword search of the lists and lookups:
+--   LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, column) > 0
+-- An empty or missing keyword matches every row; the keyword is taken literally (no wildcard characters).
+-- The comparison is made in utf8mb4_unicode_520_ci rather than the columns' utf8mb4_unicode_ci because the
+-- older collation gives every character outside the basic plane (emoji, rarer scripts) one and the same
+-- weight, so a search for one of them would match names holding any other; name uniqueness is checked in
+-- the same collation for the same reason.
+--
+-- Lists take a keyword that matches part of the name in any letter case; adds,
 -- changes and deletes are made in the name of the user behind the var_admin session (sesi_pakai),
 -- recorded in audit_log, and refused with a message for the user when the session is not live, the
 -- name is taken, the record is gone, or (deletes) the record is still in use.

@@ -42,7 +42,7 @@ BEGIN
     JOIN unit n ON n.unit_uuid = u.user_unit_uuid
     JOIN role r ON r.role_uuid = u.user_role_uuid
    WHERE LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, u.user_nama) > 0
-      OR LOCATE(IFNULL(var_keyword, ''), u.user_nip) > 0
+      OR LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, u.user_nip) > 0
    ORDER BY u.user_nama, u.user_nip;
 END$$
 
@@ -252,7 +252,7 @@ BEGIN
     JOIN unit n ON n.unit_uuid = s.specimen_unit_uuid
    WHERE LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, s.specimen_nama) > 0
       OR LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, n.unit_nama) > 0
-      OR LOCATE(IFNULL(var_keyword, ''), s.specimen_nip) > 0
+      OR LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, s.specimen_nip) > 0
    ORDER BY n.unit_jenis = 'e', n.unit_nama, s.specimen_nama, s.specimen_uuid;
 END$$
 

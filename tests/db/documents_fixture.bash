@@ -89,10 +89,7 @@ doc_new() {
 }
 
 # As the application account speaking utf8mb4 as the client does, texts unescaped (byte for byte) in the output.
-app_raw() {
-  mariadb --no-defaults --default-character-set=utf8mb4 -h127.0.0.1 -P"$FARVESTA_DB_PORT" -ufarmasi_app \
-    -p'!Kubiret5846$' -N -B -r "$DB" -e "$1"
-}
+app_raw() { app_client -r -e "$1"; }
 
 # line_in DOC SEDIAAN QTY BATCH [PRICE [ATTRIBUTION [EXPIRY]]]: a typed line as the inbound dialog sends it.
 line_in() {

@@ -12,8 +12,8 @@ rounds=20
 
 approve_bg() {  # approve_bg DOC OUTFILE: approval in its own connection, its exit code in OUTFILE.rc
   (
-    if timeout 120 mariadb --no-defaults -h127.0.0.1 -P"$FARVESTA_DB_PORT" -ufarmasi_app -p'!Kubiret5846$' -N -B "$DB" \
-        -e "CALL trans_master_updatestatus('$1', '2', '$ADMIN')" >"$2" 2>&1; then
+    if timeout 120 mariadb --no-defaults -h127.0.0.1 -P"$FARVESTA_DB_PORT" -u"$FARVESTA_APP_USER" \
+        -p"$FARVESTA_APP_PASSWORD" -N -B "$DB" -e "CALL trans_master_updatestatus('$1', '2', '$ADMIN')" >"$2" 2>&1; then
       echo 0 >"$2.rc"
     else
       echo 1 >"$2.rc"

@@ -4,12 +4,18 @@ set -euo pipefail
 : "${FARVESTA_DB_DIR:?test server folder not set}"
 : "${FARVESTA_DB_PORT:?test server port not set}"
 
-DB=farmasi_karvelo
+# shellcheck source=../../config/builtin.env
+. "$(dirname "${BASH_SOURCE[0]}")/../../config/builtin.env"
+DB=$FARVESTA_DB_NAME
 fails=0
 passes=0
 
 # As the application account over TCP, exactly as the client connects. Prints tab-separated rows.
-app_sql() { mariadb --no-defaults --default-character-set=utf8mb4 -h127.0.0.1 -P"$FARVESTA_DB_PORT" -ufarmasi_app -p'!Kubiret5846$' -N -B "$DB" -e "$1"; }
+app_client() {
+  mariadb --no-defaults --default-character-set=utf8mb4 -h127.0.0.1 -P"$FARVESTA_DB_PORT" -u"$FARVESTA_APP_USER" \
+    -p"$FARVESTA_APP_PASSWORD" -N -B "$@" "$DB"
+}
+app_sql() { app_client -e "$1"; }
 # As root over the socket, for checks the application account may not make.
 root_sql() { mariadb --no-defaults --default-character-set=utf8mb4 --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot -N -B "$DB" -e "$1"; }
 

@@ -37,18 +37,6 @@ const QList<QStringList> kUnits{{"unit-wh", "Instalasi Farmasi Dinas Kesehatan",
 const QString kTambah = "Tambah Data Pejabat Penandatangan";
 const QString kUbah = "Ubah Data Pejabat Penandatangan";
 
-// Types text with one key event per character, a character outside the basic plane included (the test kit's
-// typeText sends the two halves of such a character apart, and the edit drops them).
-void typeChars(QWidget* w, const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        const QString s = QString::fromUcs4(&c, 1);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, s);
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 void checkSearch(const FakeDriver::Call& call, const QString& keyword) {
     QCOMPARE(call.text, kSearch);
     QVERIFY(call.open);
@@ -56,16 +44,9 @@ void checkSearch(const FakeDriver::Call& call, const QString& keyword) {
     QCOMPARE(call.param("var_keyword"), keyword);
 }
 
-QLineEdit* edit(QDialog* d, const char* name) {
-    return d->findChild<QLineEdit*>(name);
-}
-QString focusName(QWidget* w) {
-    return w->focusWidget() ? w->focusWidget()->objectName() : QString();
-}
-
 void type(QDialog* d, const char* name, const QString& text) {
-    edit(d, name)->clear();
-    typeChars(edit(d, name), text);
+    editNamed(d, name)->clear();
+    typeText(editNamed(d, name), text);
 }
 
 std::unique_ptr<TfsSpecimen> filledList(FakeEnv& env, const QString& keyword = "Pus") {
@@ -103,18 +84,6 @@ std::function<int(QDialog*)> unitLookup(FakeEnv& env, LookupSeen& seen, int row)
     };
 }
 
-// The captions in the label column of the dialog's form, top to bottom ("" for a row without one).
-QStringList formLabels(QWidget* d) {
-    QStringList labels;
-    auto* form = d->findChild<QFormLayout*>();
-    for (int r = 0; form && r < form->rowCount(); ++r) {
-        QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole);
-        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-        labels << (label ? label->text() : QString());
-    }
-    return labels;
-}
-
 }  // namespace
 
 class TestAdminSpecimen : public QObject {
@@ -127,13 +96,13 @@ private slots:
         QCOMPARE(d.minimumSize(), d.maximumSize());
         const QList<std::pair<const char*, int>> edits{{"edNama", 281}, {"edNIP", 177}, {"edJabatan", 417}};
         for (const auto& [name, width] : edits) {
-            QVERIFY2(edit(&d, name), name);
-            QCOMPARE(edit(&d, name)->width(), width);
-            QCOMPARE(edit(&d, name)->text(), QString());
+            QVERIFY2(editNamed(&d, name), name);
+            QCOMPARE(editNamed(&d, name)->width(), width);
+            QCOMPARE(editNamed(&d, name)->text(), QString());
         }
-        QCOMPARE(edit(&d, "edNIP")->maxLength(), 18);
-        typeChars(edit(&d, "edNIP"), "12a3'4 5");
-        QCOMPARE(edit(&d, "edNIP")->text(), QString("12345"));
+        QCOMPARE(editNamed(&d, "edNIP")->maxLength(), 18);
+        typeText(editNamed(&d, "edNIP"), "12a3'4 5");
+        QCOMPARE(editNamed(&d, "edNIP")->text(), QString("12345"));
         auto* pilih = d.findChild<QPushButton*>("btPilihUnit");
         QVERIFY(pilih);
         QCOMPARE(pilih->text(), QString("Pilih Data"));
@@ -348,7 +317,7 @@ private slots:
             auto* e = static_cast<TfsSpecimen_Edit*>(d);
             if (d->windowTitle() != kUbah) problem += "caption " + d->windowTitle() + "; ";
             if (e->jenis_transaksi != "ubah") problem += "mode; ";
-            const QStringList shown{edit(d, "edNama")->text(), edit(d, "edNIP")->text(), edit(d, "edJabatan")->text(),
+            const QStringList shown{editNamed(d, "edNama")->text(), editNamed(d, "edNIP")->text(), editNamed(d, "edJabatan")->text(),
                                     e->lbNamaUnit->text(), e->unit_uuid()};
             const QStringList want{kRows[1][4], kRows[1][3], kRows[1][5], kRows[1][2], kRows[1][1]};
             if (shown != want) problem += "filled with " + shown.join('|') + "; ";
@@ -430,7 +399,7 @@ private slots:
             }
             e->btSimpan->click();
             result = d->result();
-            kept << edit(d, "edNama")->text() << edit(d, "edJabatan")->text() << e->lbNamaUnit->text()
+            kept << editNamed(d, "edNama")->text() << editNamed(d, "edJabatan")->text() << e->lbNamaUnit->text()
                  << e->unit_uuid();
             return int(QDialog::Rejected);
         });

@@ -34,18 +34,6 @@ const QList<int> kSource{0, 2, -1, 1, 3, 4, 5};
 constexpr int kAuto = -1;
 const QList<int> kWidths{0, 0, kAuto, kAuto, kAuto, kAuto, 0};
 
-// Types text with one key event per character, a character outside the basic plane included (the test kit's
-// typeText sends the two halves of such a character apart, and the edit drops them).
-void typeChars(QWidget* w, const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        const QString s = QString::fromUcs4(&c, 1);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, s);
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 void checkSearch(const FakeDriver::Call& call, const QString& keyword) {
     QCOMPARE(call.text, kSearch);
     QVERIFY(call.open);
@@ -74,23 +62,16 @@ void checkGrid(const StringGrid* g, const QList<QStringList>& rows) {
     }
 }
 
-QLineEdit* edit(QDialog* d, const char* name) {
-    return d->findChild<QLineEdit*>(name);
-}
 QCheckBox* aktif(QDialog* d) {
     return d->findChild<QCheckBox*>("chkAktif");
 }
-QString focusName(QWidget* w) {
-    return w->focusWidget() ? w->focusWidget()->objectName() : QString();
-}
-
 // Types into the dialog's edits as a user would.
 void fill(QDialog* d, const QString& nama, const QString& nip, const QString& p1, const QString& p2) {
     const QList<std::pair<const char*, QString>> inputs{
         {"edNama", nama}, {"edNIP", nip}, {"edPass1", p1}, {"edPass2", p2}};
     for (const auto& [name, text] : inputs) {
-        edit(d, name)->clear();
-        typeChars(edit(d, name), text);
+        editNamed(d, name)->clear();
+        typeText(editNamed(d, name), text);
     }
 }
 
@@ -102,18 +83,6 @@ std::unique_ptr<TfsUser> filledList(FakeEnv& env, const QString& keyword = "a") 
     l->btFilterClick();
     env.fake->clear();
     return l;
-}
-
-// The captions in the label column of the dialog's form, top to bottom ("" for a row without one).
-QStringList formLabels(QWidget* d) {
-    QStringList labels;
-    auto* form = d->findChild<QFormLayout*>();
-    for (int r = 0; form && r < form->rowCount(); ++r) {
-        QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole);
-        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-        labels << (label ? label->text() : QString());
-    }
-    return labels;
 }
 
 }  // namespace
@@ -129,7 +98,7 @@ private slots:
         const QStringList order{"edNama", "edNIP", "edPass1", "edPass2", "chkAktif", "btSimpan"};
         const QList<int> widths{281, 177, 100, 100};
         for (int i = 0; i < 4; ++i) {
-            QLineEdit* e = edit(&d, qPrintable(order[i]));
+            QLineEdit* e = editNamed(&d, qPrintable(order[i]));
             QVERIFY2(e, qPrintable(order[i]));
             QCOMPARE(e->width(), widths[i]);
             QCOMPARE(e->text(), QString());
@@ -285,12 +254,12 @@ private slots:
     void nipEditTakesEighteenDigitsOnly() {
         FakeEnv env;
         TfmUser_Edit d;
-        QLineEdit* e = edit(&d, "edNIP");
+        QLineEdit* e = editNamed(&d, "edNIP");
         QCOMPARE(e->maxLength(), 18);
-        typeChars(e, "19a8'5 0-3.1\\2ö١٢");  // letters, marks and non-ASCII digits are not taken
+        typeText(e, "19a8'5 0-3.1\\2ö١٢");  // letters, marks and non-ASCII digits are not taken
         QCOMPARE(e->text(), QString("19850312"));
         e->clear();
-        typeChars(e, "1985031220100120034567");
+        typeText(e, "1985031220100120034567");
         QCOMPARE(e->text(), kNip);
     }
 
@@ -315,7 +284,7 @@ private slots:
             if (d->windowTitle() != "Tambah Data User") problem += "caption " + d->windowTitle() + "; ";
             if (e->jenis_transaksi != "tambah") problem += "mode; ";
             for (const char* n : {"edNama", "edNIP", "edPass1", "edPass2"})
-                if (!edit(d, n)->text().isEmpty()) problem += QString(n) + " not empty; ";
+                if (!editNamed(d, n)->text().isEmpty()) problem += QString(n) + " not empty; ";
             if (aktif(d)->isChecked()) problem += "ticked; ";
             fill(d, nama, kNip, pass, pass);
             if (ticked) aktif(d)->click();
@@ -368,7 +337,7 @@ private slots:
         bool seenTick = !ticked;
         env.seams.dialogs.push_back([&](QDialog* d) {
             seenTick = aktif(d)->isChecked();
-            fill(d, edit(d, "edNama")->text(), edit(d, "edNIP")->text(), "Rahasia1", "Rahasia1");
+            fill(d, editNamed(d, "edNama")->text(), editNamed(d, "edNIP")->text(), "Rahasia1", "Rahasia1");
             static_cast<TfmUser_Edit*>(d)->btSimpan->click();
             return d->result();
         });
@@ -391,16 +360,16 @@ private slots:
             auto* e = static_cast<TfmUser_Edit*>(d);
             if (d->windowTitle() != "Ubah Data User") problem += "caption " + d->windowTitle() + "; ";
             if (e->jenis_transaksi != "ubah") problem += "mode; ";
-            if (edit(d, "edNama")->text() != kRows[1][3]) problem += "edNama " + edit(d, "edNama")->text() + "; ";
-            if (edit(d, "edNIP")->text() != kRows[1][1]) problem += "edNIP " + edit(d, "edNIP")->text() + "; ";
-            if (!edit(d, "edPass1")->text().isEmpty() || !edit(d, "edPass2")->text().isEmpty()) problem += "pass; ";
+            if (editNamed(d, "edNama")->text() != kRows[1][3]) problem += "edNama " + editNamed(d, "edNama")->text() + "; ";
+            if (editNamed(d, "edNIP")->text() != kRows[1][1]) problem += "edNIP " + editNamed(d, "edNIP")->text() + "; ";
+            if (!editNamed(d, "edPass1")->text().isEmpty() || !editNamed(d, "edPass2")->text().isEmpty()) problem += "pass; ";
             if (aktif(d)->isChecked()) problem += "ticked; ";
             e->btSimpan->click();  // no password yet
             refused = env.seams.messages;
             if (focusName(d) != "edPass1") problem += "focus " + focusName(d) + "; ";
             if (!env.fake->calls.isEmpty()) problem += "sent without a password; ";
             env.seams.messages.clear();
-            fill(d, "Bambang Baru", edit(d, "edNIP")->text(), "Baru#2026", "Baru#2026");
+            fill(d, "Bambang Baru", editNamed(d, "edNIP")->text(), "Baru#2026", "Baru#2026");
             l->sgData->setRow(3);  // the key is read when "Simpan" runs
             e->btSimpan->click();
             return d->result();
@@ -449,7 +418,7 @@ private slots:
             }
             static_cast<TfmUser_Edit*>(d)->btSimpan->click();
             result = d->result();
-            for (const char* n : {"edNama", "edNIP", "edPass1", "edPass2"}) kept << edit(d, n)->text();
+            for (const char* n : {"edNama", "edNIP", "edPass1", "edPass2"}) kept << editNamed(d, n)->text();
             kept << (aktif(d)->isChecked() ? "ticked" : "not ticked");
             return int(QDialog::Rejected);
         });

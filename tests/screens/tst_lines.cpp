@@ -409,21 +409,6 @@ void takeDraftCheck(FakeEnv& env) {
     env.fake->clear();
 }
 
-// Types the text one character at a time, characters outside the basic plane included.
-void typeChars(QWidget* w, const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
-        const QString t = QString::fromUcs4(&c, 1);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, t);
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-QString focusName(QWidget* w) {
-    return w->focusWidget() ? w->focusWidget()->objectName() : QString();
-}
-
 QStringList labelTexts(QWidget* w, const QStringList& names) {
     QStringList out;
     for (const QString& n : names) {
@@ -645,7 +630,7 @@ private slots:
         env.logIn();
         auto f = lineList(env, e, 2);
         f.detail->show();
-        typeChars(f.detail->edKeyword, keyword);
+        typeText(f.detail->edKeyword, keyword);
         QTest::keyClick(f.detail->edKeyword, Qt::Key_Return);
         QTest::keyClick(f.detail->edKeyword, Qt::Key_Enter);
         QVERIFY(env.fake->events.isEmpty());

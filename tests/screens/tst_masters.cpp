@@ -269,11 +269,6 @@ void checkGrid(const StringGrid* g, const Case& c, const QList<QStringList>& row
     }
 }
 
-QString focusName(QWidget* window) {
-    QWidget* f = window->focusWidget();
-    return f ? f->objectName() : QString();
-}
-
 // Sets an input of the edit dialog as a user would: typed text, or a combo left as it is.
 void typeInto(QDialog* d, const QString& widget, const QString& text) {
     if (auto* e = d->findChild<QLineEdit*>(widget); e && !qobject_cast<QComboBox*>(e->parent())) {

@@ -137,18 +137,6 @@ void pickIn(FakeEnv& env, QList<Pick>& seen, int row, bool close = false) {
     });
 }
 
-// The captions in the label column of the dialog's form, top to bottom ("" for a row without one).
-QStringList formLabels(QWidget* d) {
-    QStringList labels;
-    auto* form = d->findChild<QFormLayout*>();
-    for (int r = 0; form && r < form->rowCount(); ++r) {
-        QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole);
-        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-        labels << (label ? label->text() : QString());
-    }
-    return labels;
-}
-
 }  // namespace
 
 class TestSediaan : public QObject {

@@ -24,23 +24,6 @@ const QString kAdminPass = "Farmasi#2024";
 const QString kWarehouse = "Instalasi Farmasi Dinas Kesehatan";
 const QString kLoginFailed = "Login gagal!\r\rperiksa apakah user dan password sudah sesuai";
 
-struct RealEnv {
-    explicit RealEnv(ConnParams p = testServerParams()) : data(std::make_unique<MariaDbDriver>(), std::move(p)) {
-        main = std::make_unique<TfMain>();
-    }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-    // Logs in through the login panel; true when the logged-in tab shows.
-    bool login(const QString& nip, const QString& pass) {
-        main->edUsername->setText(nip);
-        main->edPassword->setText(pass);
-        main->btnLoginClick();
-        return main->TabLogIn->tabVisible();
-    }
-};
-
 QString randomNip() {
     QString nip = "19";
     for (int i = 0; i < 16; ++i) nip += QChar('0' + QRandomGenerator::global()->bounded(10));
@@ -64,16 +47,12 @@ QString storedHash(const QString& uuid) {
     return rootSql("SELECT user_hash FROM `user` WHERE user_uuid = " + hex(uuid)).value(0);
 }
 
-QLineEdit* edit(QDialog* d, const char* name) {
-    return d->findChild<QLineEdit*>(name);
-}
-
 // Fills the user dialog and presses "Simpan"; the dialog's result afterwards.
 int saveUser(QDialog* d, const QString& nama, const QString& nip, const QString& pass, bool aktif) {
-    edit(d, "edNama")->setText(nama);
-    edit(d, "edNIP")->setText(nip);
-    edit(d, "edPass1")->setText(pass);
-    edit(d, "edPass2")->setText(pass);
+    editNamed(d, "edNama")->setText(nama);
+    editNamed(d, "edNIP")->setText(nip);
+    editNamed(d, "edPass1")->setText(pass);
+    editNamed(d, "edPass2")->setText(pass);
     d->findChild<QCheckBox*>("chkAktif")->setChecked(aktif);
     static_cast<MasterEdit*>(d)->btSimpan->click();
     return d->result();
@@ -237,7 +216,7 @@ private slots:
         env.seams.messages.clear();
         QStringList filled;
         env.seams.dialogs.push_back([&](QDialog* d) {
-            filled << edit(d, "edNama")->text() << edit(d, "edNIP")->text() << edit(d, "edPass1")->text();
+            filled << editNamed(d, "edNama")->text() << editNamed(d, "edNIP")->text() << editNamed(d, "edPass1")->text();
             filled << (d->findChild<QCheckBox*>("chkAktif")->isChecked() ? "ticked" : "not ticked");
             return saveUser(d, "Uji Ubah Baru " + nip, nip, "Kedua#22", false);
         });
@@ -265,7 +244,7 @@ private slots:
         QString nama;
         env.seams.dialogs.push_back([&](QDialog* d) {
             result = saveUser(d, "Penyusup", kAdminNip, "Password1", true);
-            nama = edit(d, "edNama")->text();
+            nama = editNamed(d, "edNama")->text();
             return int(QDialog::Rejected);
         });
         list.btTambahClick();
@@ -358,8 +337,8 @@ private slots:
         QString problem;
         env.seams.dialogs.push_back([&](QDialog* d) {
             auto* e = static_cast<TfsSpecimen_Edit*>(d);
-            edit(d, "edNama")->setText(nama);
-            edit(d, "edJabatan")->setText(jabatan);
+            editNamed(d, "edNama")->setText(nama);
+            editNamed(d, "edJabatan")->setText(jabatan);
             env.seams.dialogs.push_back(pickUnit("Puskesmas Sukajadi", problem));
             d->findChild<QPushButton*>("btPilihUnit")->click();
             e->btSimpan->click();
@@ -380,7 +359,7 @@ private slots:
         env.seams.dialogs.push_back([&](QDialog* d) {
             env.seams.dialogs.push_back(pickUnit(kWarehouse, problem));
             d->findChild<QPushButton*>("btPilihUnit")->click();
-            edit(d, "edNIP")->setText("197001011995031009");
+            editNamed(d, "edNIP")->setText("197001011995031009");
             static_cast<MasterEdit*>(d)->btSimpan->click();
             return d->result();
         });
@@ -395,7 +374,7 @@ private slots:
         // Changed without a pick: the unit stays.
         list.sgData->setRow(1);
         env.seams.dialogs.push_back([&](QDialog* d) {
-            edit(d, "edJabatan")->setText("");
+            editNamed(d, "edJabatan")->setText("");
             static_cast<MasterEdit*>(d)->btSimpan->click();
             return d->result();
         });
@@ -408,7 +387,7 @@ private slots:
         env.seams.messages.clear();
         QString kept;
         env.seams.dialogs.push_back([&](QDialog* d) {
-            edit(d, "edNama")->setText(nama);
+            editNamed(d, "edNama")->setText(nama);
             env.seams.dialogs.push_back(pickUnit(kWarehouse, problem));
             d->findChild<QPushButton*>("btPilihUnit")->click();
             static_cast<MasterEdit*>(d)->btSimpan->click();

@@ -28,26 +28,6 @@ const QString kAmoks = QStringLiteral("Amoksisilin Kapsul 500 mg");
 const QString kAkarbose = QStringLiteral("Akarbose Tablet 50 mg");
 const QString kDraftOnly = QStringLiteral("Data hanya bisa dihapus ketika masih berstatus DRAFT!");
 
-// The grid row whose column holds the text, or -1.
-int rowWith(StringGrid* g, int col, const QString& text) {
-    for (int r = 1; r < g->rowCount(); ++r)
-        if (g->cell(col, r) == text) return r;
-    return -1;
-}
-
-// The column captioned so in row 0, or -1.
-int colOf(StringGrid* g, const QString& caption) {
-    for (int c = 0; c < g->colCount(); ++c)
-        if (g->cell(c, 0) == caption) return c;
-    return -1;
-}
-
-QString lit(const QString& v) {
-    QString s = v;
-    s.replace("\\", "\\\\").replace("'", "''");
-    return "'" + s + "'";
-}
-
 // The whole row of the grid, by caption.
 QMap<QString, QString> rowOf(StringGrid* g, int r) {
     QMap<QString, QString> m;
@@ -158,7 +138,7 @@ class TestE2eLines : public QObject {
                    "SET NAMES utf8mb4; SELECT IFNULL(SUM(k.stok_jumlah), -1) FROM stok k JOIN unit u ON u.unit_uuid = "
                    "k.stok_unit "
                    "WHERE u.unit_nama = " +
-                   lit(kUnit) + " AND k.stok_batch = " + lit(batch))
+                   sqlString(kUnit) + " AND k.stok_batch = " + sqlString(batch))
             .value(0)
             .toLongLong();
     }

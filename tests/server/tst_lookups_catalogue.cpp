@@ -17,33 +17,21 @@
 #include "widgets/stringgrid.h"
 
 namespace {
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) {
-        main = std::make_unique<TfMain>();
-        main->user_uuid = sessionFor(admin());
-    }
-    ~RealEnv() { main.reset(); }
+// Logged in with a session of the first active user.
+struct AdminEnv : RealEnv {
+    AdminEnv() { main->user_uuid = sessionFor(admin()); }
     static QString admin() {
         static const QString a =
             rootSql("SELECT user_uuid FROM `user` WHERE user_aktif = '1' ORDER BY user_nip LIMIT 1").value(0);
         return a;
     }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
 };
 
 QString tag;
 QString jenis, satuan, program, stockUnit, dana;
 
-QString lit(const QString& v) {
-    QString s = v;
-    s.replace("\\", "\\\\").replace("'", "''");
-    return "'" + s + "'";
-}
-
 // Searches the lookup the next modal showing brings up with `keyword`, then picks its first row (or closes it).
-void searchAndPick(RealEnv& env, const QString& keyword, bool pick = true) {
+void searchAndPick(AdminEnv& env, const QString& keyword, bool pick = true) {
     env.seams.dialogs.push_back([keyword, pick](QDialog* d) {
         auto* l = qobject_cast<LookupDialog*>(d);
         l->edKeyword->setText(keyword);
@@ -70,7 +58,7 @@ class TestCatalogueServer : public QObject {
 private slots:
     void initTestCase() {
         tag = QStringLiteral("Kt%1q").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
-        const QStringList out = rootSql("SET NAMES utf8mb4; SET @t = " + lit(tag) +
+        const QStringList out = rootSql("SET NAMES utf8mb4; SET @t = " + sqlString(tag) +
                                         "; SET @j = UUID(); INSERT INTO jenis VALUES (@j, CONCAT('Jenis ', @t));"
                                         "SET @s = UUID(); INSERT INTO satuan VALUES (@s, CONCAT('Satuan ', @t));"
                                         "SET @p = UUID(); INSERT INTO program VALUES (@p, CONCAT('Program ', @t));"
@@ -80,15 +68,15 @@ private slots:
         const QStringList k = out.value(0).split('\t');
         QCOMPARE(k.size(), 5);
         jenis = k[0], satuan = k[1], program = k[2], stockUnit = k[3], dana = k[4];
-        QVERIFY(!RealEnv::admin().isEmpty());
+        QVERIFY(!AdminEnv::admin().isEmpty());
     }
     void cleanupTestCase() {
-        rootSql("DELETE FROM stok WHERE stok_unit = " + lit(stockUnit) +
-                "; DELETE FROM sediaan WHERE sediaan_jenis_uuid = " + lit(jenis) +
-                "; DELETE FROM jenis WHERE jenis_uuid = " + lit(jenis) + "; DELETE FROM satuan WHERE satuan_uuid = " +
-                lit(satuan) + "; DELETE FROM program WHERE program_uuid = " + lit(program) +
-                "; DELETE FROM unit WHERE unit_uuid = " + lit(stockUnit) +
-                "; DELETE FROM sumberdana WHERE dana_uuid = " + lit(dana) + ";");
+        rootSql("DELETE FROM stok WHERE stok_unit = " + sqlString(stockUnit) +
+                "; DELETE FROM sediaan WHERE sediaan_jenis_uuid = " + sqlString(jenis) +
+                "; DELETE FROM jenis WHERE jenis_uuid = " + sqlString(jenis) + "; DELETE FROM satuan WHERE satuan_uuid = " +
+                sqlString(satuan) + "; DELETE FROM program WHERE program_uuid = " + sqlString(program) +
+                "; DELETE FROM unit WHERE unit_uuid = " + sqlString(stockUnit) +
+                "; DELETE FROM sumberdana WHERE dana_uuid = " + sqlString(dana) + ";");
     }
 
     void addedSediaanComesBackAsTyped_data() {
@@ -104,7 +92,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, withProgramme);
         QFETCH(QString, nusp);
-        RealEnv env;
+        AdminEnv env;
         TfmSediaan list;
         list.edKeyword->setText(tag);
         auto* d = new TfmSediaan_Edit(&list);
@@ -177,12 +165,12 @@ private slots:
     void serverRefusalsKeepTheDialog() {
         QFETCH(QString, case_);
         QFETCH(QString, message);
-        RealEnv env;
+        AdminEnv env;
         if (case_ == "duplicate")
             rootSql(
                 "SET NAMES utf8mb4; INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, "
                 "sediaan_satuan_uuid, sediaan_dosis, sediaan_komposisi) VALUES (UUID(), " +
-                lit("Dobel " + tag) + ", " + lit(jenis) + ", " + lit(satuan) + ", 1, '')");
+                sqlString("Dobel " + tag) + ", " + sqlString(jenis) + ", " + sqlString(satuan) + ", 1, '')");
         TfmSediaan list;
         TfmSediaan_Edit d;
         d.jenis_transaksi = "tambah";
@@ -206,21 +194,21 @@ private slots:
         QCOMPARE(env.seams.messages.last(), warning(message));
         QCOMPARE(d.result(), 0);
         QCOMPARE(d.field("satuan_uuid"), satuan);
-        QCOMPARE(rootSql("SELECT COUNT(*) FROM sediaan WHERE sediaan_nama = " + lit("Baru " + tag)).value(0),
+        QCOMPARE(rootSql("SELECT COUNT(*) FROM sediaan WHERE sediaan_nama = " + sqlString("Baru " + tag)).value(0),
                  QString("0"));
     }
 
     void deleteRefusedWhileThereIsStock() {
-        RealEnv env;
+        AdminEnv env;
         rootSql(
             "SET NAMES utf8mb4; INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, "
             "sediaan_satuan_uuid, sediaan_dosis, sediaan_komposisi) VALUES (UUID(), " +
-            lit("Hapus Stok " + tag) + ", " + lit(jenis) + ", " + lit(satuan) + ", 1, ''), (UUID(), " +
-            lit("Hapus Bebas " + tag) + ", " + lit(jenis) + ", " + lit(satuan) +
+            sqlString("Hapus Stok " + tag) + ", " + sqlString(jenis) + ", " + sqlString(satuan) + ", 1, ''), (UUID(), " +
+            sqlString("Hapus Bebas " + tag) + ", " + sqlString(jenis) + ", " + sqlString(satuan) +
             ", 1, ''); INSERT INTO stok (stok_uuid, stok_unit, stok_sediaan, stok_batch, stok_expired, "
             "stok_sumberdana, stok_harga, stok_jumlah, stok_diubah) SELECT UUID(), " +
-            lit(stockUnit) + ", sediaan_uuid, 'B1', '2027-01-01', " + lit(dana) +
-            ", 100, 5, NOW(3) FROM sediaan WHERE sediaan_nama = " + lit("Hapus Stok " + tag) + ";");
+            sqlString(stockUnit) + ", sediaan_uuid, 'B1', '2027-01-01', " + sqlString(dana) +
+            ", 100, 5, NOW(3) FROM sediaan WHERE sediaan_nama = " + sqlString("Hapus Stok " + tag) + ";");
         TfmSediaan list;
         list.edKeyword->setText("Hapus ");
         list.btFilterClick();

@@ -46,14 +46,6 @@ public:
 };
 
 namespace {
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-};
-
 // Records of this run, named with a tag of its own so that neither the demo nor other runs get in the way.
 struct Fixture {
     QString tag, unitA, unitB, jenis, satuan, program, dana, pbf, prcp, kapsul, sirup, aneh;
@@ -61,16 +53,10 @@ struct Fixture {
 };
 Fixture fx;
 
-QString lit(const QString& v) {
-    QString s = v;
-    s.replace("\\", "\\\\").replace("'", "''");
-    return "'" + s + "'";
-}
-
 void makeFixture() {
     fx.tag = QStringLiteral("Lk%1x").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
     const QStringList out = rootSql(
-        "SET NAMES utf8mb4; SET @t = " + lit(fx.tag) + ";" +
+        "SET NAMES utf8mb4; SET @t = " + sqlString(fx.tag) + ";" +
         "SET @ua = UUID(); INSERT INTO unit VALUES (@ua, CONCAT('Puskesmas A ', @t), 'e');"
         "SET @ub = UUID(); INSERT INTO unit VALUES (@ub, CONCAT('Zona Gudang B ', @t), 'i');"
         "SET @j = UUID(); INSERT INTO jenis VALUES (@j, CONCAT('Jenis ', @t));"
@@ -85,7 +71,7 @@ void makeFixture() {
         " sediaan_dosis, sediaan_komposisi) VALUES (@o2, CONCAT(@t, 'Sirup'), @j, @s, 1, '');"
         "SET @o3 = UUID(); INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, sediaan_satuan_uuid,"
         " sediaan_dosis, sediaan_komposisi) VALUES (@o3, " +
-        lit(fx.anehName()) +
+        sqlString(fx.anehName()) +
         ", @j, @s, 1, '');"
         "INSERT INTO stok (stok_uuid, stok_unit, stok_sediaan, stok_batch, stok_expired, stok_sumberdana, stok_harga,"
         " stok_jumlah, stok_diubah) VALUES"
@@ -102,13 +88,13 @@ void makeFixture() {
 }
 
 void dropFixture() {
-    const QString keys = "(" + QStringList{lit(fx.kapsul), lit(fx.sirup), lit(fx.aneh)}.join(",") + ")";
+    const QString keys = "(" + QStringList{sqlString(fx.kapsul), sqlString(fx.sirup), sqlString(fx.aneh)}.join(",") + ")";
     rootSql("DELETE FROM stok WHERE stok_sediaan IN " + keys + "; DELETE FROM sediaan WHERE sediaan_uuid IN " + keys +
-            "; DELETE FROM jenis WHERE jenis_uuid = " + lit(fx.jenis) + "; DELETE FROM satuan WHERE satuan_uuid = " +
-            lit(fx.satuan) + "; DELETE FROM program WHERE program_uuid = " + lit(fx.program) +
-            "; DELETE FROM sumberdana WHERE dana_uuid = " + lit(fx.dana) + "; DELETE FROM pbf WHERE pbf_uuid = " +
-            lit(fx.pbf) + "; DELETE FROM principal WHERE prcp_uuid = " + lit(fx.prcp) +
-            "; DELETE FROM unit WHERE unit_uuid IN (" + lit(fx.unitA) + "," + lit(fx.unitB) + ");");
+            "; DELETE FROM jenis WHERE jenis_uuid = " + sqlString(fx.jenis) + "; DELETE FROM satuan WHERE satuan_uuid = " +
+            sqlString(fx.satuan) + "; DELETE FROM program WHERE program_uuid = " + sqlString(fx.program) +
+            "; DELETE FROM sumberdana WHERE dana_uuid = " + sqlString(fx.dana) + "; DELETE FROM pbf WHERE pbf_uuid = " +
+            sqlString(fx.pbf) + "; DELETE FROM principal WHERE prcp_uuid = " + sqlString(fx.prcp) +
+            "; DELETE FROM unit WHERE unit_uuid IN (" + sqlString(fx.unitA) + "," + sqlString(fx.unitB) + ");");
 }
 
 void showLookup(const QString& cls, const QString& id) {

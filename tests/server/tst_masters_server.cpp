@@ -15,14 +15,6 @@
 
 namespace {
 
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-};
-
 // A text as an SQL literal that no escaping can get wrong.
 QString hx(const QString& s) {
     return "CONVERT(X'" + QString::fromLatin1(s.toUtf8().toHex()) + "' USING utf8mb4) COLLATE utf8mb4_unicode_ci";

@@ -11,14 +11,6 @@
 #include "testkit.h"
 
 namespace {
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-};
-
 QString sqlText(const QString& s) {
     QString e = s;
     e.replace("\\", "\\\\").replace("'", "\\'").replace("\r", "\\r").replace("\n", "\\n");

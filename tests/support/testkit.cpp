@@ -1,6 +1,7 @@
 #include "testkit.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 
 #include "server/mariadb_driver.h"
 #include "widgets/dateedit.h"
+#include "widgets/ribbon.h"
 #include "widgets/stringgrid.h"
 
 char* toString(const Message& m) {
@@ -182,4 +184,57 @@ QString cutText(const QLabel* l) {
         .arg(needs.height())
         .arg(has.width())
         .arg(has.height());
+}
+
+RealEnv::RealEnv(ConnParams params) : data(std::make_unique<MariaDbDriver>(), std::move(params)) {
+    main = std::make_unique<TfMain>();
+}
+
+RealEnv::~RealEnv() {
+    main.reset();
+}
+
+bool RealEnv::login(const QString& nip, const QString& pass) {
+    main->edUsername->setText(nip);
+    main->edPassword->setText(pass);
+    main->btnLoginClick();
+    return main->TabLogIn->tabVisible();
+}
+
+QString sqlString(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString focusName(QWidget* window) {
+    QWidget* f = window->focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+QLineEdit* editNamed(QDialog* d, const char* name) {
+    return d->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QStringList formLabels(QWidget* d) {
+    QStringList labels;
+    auto* form = d->findChild<QFormLayout*>();
+    for (int r = 0; form && r < form->rowCount(); ++r) {
+        QLayoutItem* item = form->itemAt(r, QFormLayout::LabelRole);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        labels << (label ? label->text() : QString());
+    }
+    return labels;
+}
+
+int rowWith(StringGrid* g, int col, const QString& text) {
+    for (int r = 1; r < g->rowCount(); ++r)
+        if (g->cell(col, r) == text) return r;
+    return -1;
+}
+
+int colOf(StringGrid* g, const QString& caption) {
+    for (int c = 0; c < g->colCount(); ++c)
+        if (g->cell(c, 0) == caption) return c;
+    return -1;
 }

@@ -61,6 +61,20 @@ public:
 // Connection parameters of the private test server (FARVESTA_DB_PORT); fails the test when not set.
 ConnParams testServerParams();
 
+// The MariaDB driver against the private test server behind a fresh data module and main window, with seams
+// installed.
+class RealEnv {
+public:
+    explicit RealEnv(ConnParams params = testServerParams());
+    ~RealEnv();
+    Seams seams;
+    Tdm data;
+    std::unique_ptr<TfMain> main;
+    // Logs in through the login panel; true when the logged-in tab shows.
+    bool login(const QString& nip, const QString& pass);
+};
+
+
 // Runs a statement as root on the private test server (for checks the application account may not make);
 // returns the rows, tab-separated.
 QStringList rootSql(const QString& sql);
@@ -68,6 +82,9 @@ QStringList rootSql(const QString& sql);
 // A live session of the user, made on the private test server as a login makes one; its key is what the
 // login record holds as user_uuid and every changing call sends as var_admin.
 QString sessionFor(const QString& userUuid);
+
+// A text as an SQL string literal for statements the tests write themselves (quotes and backslashes doubled).
+QString sqlString(const QString& text);
 
 // Types text into a widget with key events, also for text that is not plain ASCII.
 void typeText(QWidget* w, const QString& text);
@@ -97,3 +114,17 @@ QString cutText(const class QLabel* label);
 
 // Fails the current test if the seams recorded problems.
 #define CHECK_NO_PROBLEMS(seams) QVERIFY2((seams).problems.isEmpty(), qPrintable((seams).problems.join("; ")))
+
+class QDialog;
+class QLineEdit;
+
+// The object name of the window's focus widget; empty when none.
+QString focusName(QWidget* window);
+// The line edit of that object name in the dialog, or null.
+QLineEdit* editNamed(QDialog* d, const char* name);
+// The captions in the label column of the widget's form, top to bottom ("" for a row without one).
+QStringList formLabels(QWidget* d);
+// The first grid row (counted with the header row) whose cell in column `col` is `text`, or -1.
+int rowWith(StringGrid* g, int col, const QString& text);
+// The column captioned so in the header row, or -1.
+int colOf(StringGrid* g, const QString& caption);
