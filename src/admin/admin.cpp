@@ -8,15 +8,6 @@
 
 namespace {
 
-template <class T>
-std::function<MasterEdit*(QWidget*)> editOf() {
-    return [](QWidget* parent) -> MasterEdit* { return new T(parent); };
-}
-template <class T>
-std::function<MasterList*()> listOf() {
-    return [] { return static_cast<MasterList*>(T::instance()); };
-}
-
 // Password edits show each character as "*".
 const QString kStarMask = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
 

@@ -2,15 +2,6 @@
 
 namespace {
 
-template <class T>
-std::function<MasterEdit*(QWidget*)> editOf() {
-    return [](QWidget* parent) -> MasterEdit* { return new T(parent); };
-}
-template <class T>
-std::function<MasterList*()> listOf() {
-    return [] { return static_cast<MasterList*>(T::instance()); };
-}
-
 // Units: the kind is a combo sent as "i" / "e"; "No." keeps 40 pixels, only name and kind are auto-sized.
 const MasterSpec& unit() {
     static const MasterSpec s{

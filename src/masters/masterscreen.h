@@ -21,8 +21,8 @@
 //       .remove = "master_user_hapus",
 //       .enterSearches = false,
 //       .captionTambah = "Tambah Data User", .captionUbah = "Ubah Data User",
-//       .newEdit = [](QWidget* p) -> MasterEdit* { return new TfmUser_Edit(p); },
-//       .list = [] { return static_cast<MasterList*>(TfsUser::instance()); },
+//       .newEdit = editOf<TfmUser_Edit>(),
+//       .list = listOf<TfsUser>(),
 //       .clientSize = {416, 241},
 //       .fields = {{.name = "edNama", .label = "Nama", .width = 281, .fromColumn = 4},
 //                  {.kind = EditField::Digits, .name = "edNIP", .label = "NIP", .width = 177, .maxLength = 18,
@@ -139,6 +139,19 @@ struct EditCheck {
 };
 
 // Everything that tells one master pair from another.
+class MasterEdit;
+class MasterList;
+
+// The factory of a named edit dialog, and the current instance of a named list, for a descriptor.
+template <class T>
+std::function<MasterEdit*(QWidget*)> editOf() {
+    return [](QWidget* parent) -> MasterEdit* { return new T(parent); };
+}
+template <class T>
+std::function<MasterList*()> listOf() {
+    return [] { return static_cast<MasterList*>(T::instance()); };
+}
+
 struct MasterSpec {
     // ---- list screen ----
     QString search{};   // list procedure, called with var_keyword

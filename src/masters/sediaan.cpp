@@ -57,8 +57,8 @@ const MasterSpec& sediaanSpec() {
         .hasUbah = false,
         .captionTambah = "Tambah Data Sediaan",
         .captionUbah = {},  // the catalogue has no change
-        .newEdit = [](QWidget* parent) -> MasterEdit* { return new TfmSediaan_Edit(parent); },
-        .list = [] { return static_cast<MasterList*>(TfmSediaan::instance()); },
+        .newEdit = editOf<TfmSediaan_Edit>(),
+        .list = listOf<TfmSediaan>(),
         .clientSize = {437, 407},
         .fields = {{.name = "edNama", .label = "Nama Sediaan", .width = 281},
                    {.kind = EditField::Picker,

@@ -128,3 +128,8 @@ QStringList formLabels(QWidget* d);
 int rowWith(StringGrid* g, int col, const QString& text);
 // The column captioned so in the header row, or -1.
 int colOf(StringGrid* g, const QString& caption);
+
+// Every column a document list procedure returns, whatever the kind.
+extern const QStringList kDocumentListColumns;
+// `n` result rows for a fake answer with these columns; each cell reads "<column>-<row>" (rows from 1).
+QList<QStringList> fixtureRows(const QStringList& columns, int n);
