@@ -37,7 +37,8 @@ int child(int argc, char** argv, bool program, qint64 startedNs) {
     }
     QTimer::singleShot(0, &app, [&] {
         printf("%.3f\n", double(monotonicNs() - startedNs) / 1e6);
-        app.quit();
+        fflush(stdout);
+        std::_Exit(0);  // the measurement ends here; the program would ask before it closes
     });
     return app.exec();
 }
