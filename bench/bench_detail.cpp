@@ -3,7 +3,11 @@
 // of 14 columns), against the bare fetch of the same two calls on the C API. Prints the medians.
 //   FARVESTA_DB_PORT=31108 build/bench/bench_detail [iterations]
 // The document ("BENCH/DETAIL/2000", warehouse, demo login) is made through the procedures on the first run
-// and found again afterwards.
+// and found again afterwards; one that a failed run left with fewer lines is removed and made again.
+// Then the line list of 20,000 lines (data set "lines", bench/data/lines.sql, made as root on first use): the
+// bare Connector/C fetch of `pengadaan_detail_tampildata` against its floor, a plain select of a precomputed
+// copy of the same bytes (bench/benchkit.h), in the same run (target: at most 1.5 times). This part needs
+// FARVESTA_DB_DIR as well.
 #include <mysql.h>
 
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "app/tfmain.h"
+#include "benchkit.h"
 #include "server/mariadb_driver.h"
 #include "server/query.h"
 #include "server/tdm.h"
@@ -23,15 +28,13 @@
 #include "widgets/dateedit.h"
 #include "widgets/stringgrid.h"
 
+using bench::median;
+
 namespace {
 
 constexpr int kLines = 2000;
 const QString kNumber = QStringLiteral("BENCH/DETAIL/2000");
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // One call through the data module, opened or executed; the first column of every row when opened.
 QList<QStringList> call(Tdm& data, const QString& text, const QList<QPair<QString, QString>>& params, bool open,
@@ -66,8 +69,15 @@ QString benchDocument(Tdm& data, TfMain& m) {
                                                 {"var_keterangan", ""},     {"var_dstart", "2000-01-01"},
                                                 {"var_dend", "2100-01-01"}, {"var_status_trans", "0,1,2,3"}};
     auto found = call(data, list, filter, true, {"trans_uuid", "trans_no"});
-    for (const QStringList& r : found)
-        if (r[1] == kNumber) return r[0];
+    for (const QStringList& r : found) {
+        if (r[1] != kNumber) continue;
+        if (bench::rootSql("SELECT COUNT(*) FROM trans_detail WHERE transd_trans_uuid = '" + r[0] + "'").value(0) ==
+            QString::number(kLines))
+            return r[0];
+        fprintf(stderr, "removing the half-made document ...\n");
+        bench::rootSql("DELETE FROM trans_detail WHERE transd_trans_uuid = '" + r[0] + "'; DELETE FROM trans_master "
+                       "WHERE trans_uuid = '" + r[0] + "'");
+    }
 
     const QString dana =
         call(data, "CALL `sumberdana_tampildata`(:var_a) ", {{"var_a", ""}}, true, {"dana_uuid"}).value(0).value(0);
@@ -110,35 +120,16 @@ QString benchDocument(Tdm& data, TfMain& m) {
 
 // The same two calls on the bare C API: connect, call, fetch every row, close; twice.
 double bareFetch(const ConnParams& p, const QByteArray& key) {
-    const QByteArray host = p.host.toUtf8(), user = p.user.toUtf8(), pass = p.password.toUtf8(),
-                     db = p.database.toUtf8();
-    QElapsedTimer t;
-    t.start();
-    size_t bytes = 0;
+    double ms = 0;
+    qint64 bytes = 0;
     for (const QByteArray& sql :
          {"CALL pengadaan_master_ambildata('" + key + "')", "CALL pengadaan_detail_tampildata('" + key + "', '')"}) {
-        MYSQL* m = mysql_init(nullptr);
-        mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        if (!mysql_real_connect(m, host.constData(), user.constData(), pass.constData(), db.constData(),
-                                unsigned(p.port), nullptr, CLIENT_MULTI_RESULTS)) {
-            fprintf(stderr, "%s\n", mysql_error(m));
-            exit(1);
-        }
-        mysql_real_query(m, sql.constData(), sql.size());
-        do {
-            if (MYSQL_RES* r = mysql_store_result(m)) {
-                const unsigned n = mysql_num_fields(r);
-                while (MYSQL_ROW row = mysql_fetch_row(r)) {
-                    const unsigned long* len = mysql_fetch_lengths(r);
-                    for (unsigned c = 0; c < n; ++c) bytes += row[c] ? len[c] : 0;
-                }
-                mysql_free_result(r);
-            }
-        } while (mysql_next_result(m) == 0);
-        mysql_close(m);
+        const bench::Fetch f = bench::bareFetch(p, sql);
+        ms += f.ms;
+        bytes += f.bytes;
     }
     if (bytes == 0) exit(1);
-    return double(t.nsecsElapsed()) / 1e6;
+    return ms;
 }
 
 }  // namespace
@@ -218,5 +209,23 @@ int main(int argc, char** argv) {
         "%d lines, %d iterations: Detail to a sized grid %.1f ms, the same calls through the data module %.1f ms, "
         "bare fetch %.1f ms, ratio %.2f (grid width %d px)\n",
         rows, n, a, mo, b, a / b, widthSum);
+
+    if (qEnvironmentVariableIsEmpty("FARVESTA_DB_DIR")) return 0;
+    bench::ensureDataSet(QStringLiteral("lines"), QStringLiteral("SET @n = 20000;\n") + bench::dataFile(QStringLiteral("lines")));
+    const QByteArray big =
+        bench::rootSql(QStringLiteral("SELECT trans_uuid FROM trans_master WHERE trans_no = 'BENCHLINES/20000'")).value(0).toUtf8();
+    const QByteArray lineList = "CALL `pengadaan_detail_tampildata`('" + big + "', '') ";
+    const QByteArray floor = bench::makeFloor(p, QStringLiteral("lines"), lineList);
+    std::vector<double> proc, flo;
+    bench::Fetch fetched;
+    for (int i = 0; i < n; ++i) {
+        fetched = bench::bareFetch(p, lineList);
+        proc.push_back(fetched.ms);
+        flo.push_back(bench::bareFetch(p, floor).ms);
+    }
+    if (fetched.rows != 20000) bench::fail("line list", "not 20,000 lines");
+    printf("line list of %lld lines (%.1f MB), medians of %d runs:\n", fetched.rows, double(fetched.bytes) / 1e6, n);
+    bench::printRatio("floor: plain select of the same bytes", median(flo), median(flo));
+    bench::printRatio("bare Connector/C fetch of the procedure (target 1.5)", median(proc), median(flo));
     return 0;
 }

@@ -1,117 +1,65 @@
-// The sediaan catalogue and the stock picker on a large data set:
-//  1. the sediaan list with 100,000 records (25 columns), from the start of its filter to the last column
-//     sized, against the bare fetch of the same result through the data module (target: at most 1.5 times);
-//  2. the stock picker's server time (the call and the fetch of `pilihSediaan_unit_Now`) for a unit whose
-//     document history holds 10,000 lines and for one whose history holds 1,000,000 (target: the larger at
-//     most 1.2 times the smaller). Both units hold the same stock on hand: 300 batches, plus the used-up
-//     batches that such a history leaves behind (one per 100 lines).
-// The data is made on first use (about two minutes for the million lines) and kept, marked "Bench"; the
-// tables' statistics are refreshed after the bulk load, as the server does on its own after large changes.
+// The sediaan catalogue and the stock picker on a large data set, each held against its floor (a plain
+// select of a precomputed copy of the same bytes, bench/benchkit.h), all in one run:
+//  1. the sediaan list with 100,000 records (25 columns): the bare Connector/C fetch of `sediaan_tampildata`
+//     (target: at most 2 times the floor), the screen from the start of its filter to the last column sized
+//     (target: the fill and the sizing at most 10 % of the fetch), and a search that matches nothing;
+//  2. the stock picker's server time (the call and the fetch of `pilihSediaan_unit_Now`, one open connection)
+//     for a unit whose document history holds 10,000 lines and for one whose history holds 1,000,000
+//     (targets: at most 1.2 times its floor, and the larger at most 1.2 times the smaller). Both units hold
+//     the same stock on hand: 300 batches, plus the used-up batches that such a history leaves (one per 100).
+// The data set "sediaan" (bench/data/sediaan.sql and picker_unit.sql, everything named "BenchSed") is made on
+// first use (a few minutes for the million lines) and kept; the statistics are refreshed after the bulk load.
 //   FARVESTA_DB_DIR=... FARVESTA_DB_PORT=... build/bench/bench_sediaan [runs]
+#include <malloc.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "services/operation.h"
 #include "app/tfmain.h"
+#include "benchkit.h"
 #include "lookups/pilihsediaan.h"
 #include "masters/sediaan.h"
+#include "services/operation.h"
 #include "server/mariadb_driver.h"
 #include "server/tdm.h"
 #include "widgets/seams.h"
 #include "widgets/stringgrid.h"
 
+using bench::median;
+
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs SQL as root over the server's socket; returns the output rows.
-QStringList rootSql(const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"),
-             QStringLiteral("--socket=") + qEnvironmentVariable("FARVESTA_DB_DIR") + QStringLiteral("/mysqld.sock"),
-             QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("farmasi_karvelo")});
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30 * 60 * 1000) || p.exitCode() != 0) {
-        fprintf(stderr, "setup failed: %s\n", p.readAllStandardError().constData());
-        exit(1);
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 const QString kKeyword = QStringLiteral("BenchSed ");
 
-void makeCatalogue() {
-    if (rootSql("SELECT COUNT(*) FROM sediaan WHERE sediaan_nama LIKE 'BenchSed %'").value(0) == "100000") return;
-    fprintf(stderr, "making 100,000 sediaan ...\n");
-    rootSql(R"(SET NAMES utf8mb4;
-SET @j = UUID(); INSERT INTO jenis VALUES (@j, 'Bench Jenis');
-SET @s = UUID(); INSERT INTO satuan VALUES (@s, 'Bench Satuan');
-SET @p = UUID(); INSERT INTO program VALUES (@p, 'Bench Program');
-SET @d = UUID(); INSERT INTO sumberdana VALUES (@d, 'Bench Dana');
-INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, sediaan_satuan_uuid, sediaan_dosis, sediaan_nusp,
-                     sediaan_generik, sediaan_program, sediaan_program_uuid, sediaan_ketersediaan, sediaan_narkotika,
-                     sediaan_psikotropika, sediaan_prioritas, sediaan_klasifikasi, sediaan_komposisi)
-SELECT UUID(), CONCAT('BenchSed ', LPAD(seq, 6, '0'), ' Tablet Salut Selaput ', seq % 1000, ' mg'), @j, @s,
-       1 + seq % 100, IF(seq % 5 = 0, '', CONCAT('NUSP-', seq)), seq % 2, IF(seq % 7 = 0, '1', '0'),
-       IF(seq % 7 = 0, @p, NULL), IF(seq % 3 = 0, '1', '0'), IF(seq % 11 = 0, '1', '0'), IF(seq % 13 = 0, '1', '0'),
-       seq % 3, (seq + 1) % 3, CONCAT('Komposisi ', seq, ' mg zat aktif per tablet')
-  FROM seq_1_to_100000;
-ANALYZE TABLE sediaan;)");
-}
+// The MariaDB driver with a stopwatch: the time spent connecting, running, fetching and closing, so that
+// what a screen adds on top of it is its own.
+class TimedDriver : public MariaDbDriver {
+public:
+    double ms = 0;
+    void connect(const ConnParams& params) override { timed([&] { MariaDbDriver::connect(params); }); }
+    void disconnect() override { timed([&] { MariaDbDriver::disconnect(); }); }
+    ResultSet run(const QString& text, const QList<BoundParam>& params, bool wantResult) override {
+        ResultSet r;
+        timed([&] { r = MariaDbDriver::run(text, params, wantResult); });
+        return r;
+    }
 
-// A unit with 300 batches on hand, `lines` approved lines of history in documents of 1000 lines, and one
-// used-up batch per 100 lines. Returns the unit's key.
-QString makeUnit(int lines) {
-    const QString name = QStringLiteral("Bench Unit %1").arg(lines);
-    const QStringList found = rootSql("SELECT unit_uuid FROM unit WHERE unit_nama = '" + name + "'");
-    if (!found.isEmpty()) return found.first();
-    fprintf(stderr, "making %s ...\n", qPrintable(name));
-    const QString docs = QString::number(lines / 1000), dead = QString::number(lines / 100);
-    QString sql = R"(SET NAMES utf8mb4;
-SELECT dana_uuid INTO @d FROM sumberdana WHERE dana_nama = 'Bench Dana';
-SET @u = UUID(); INSERT INTO unit VALUES (@u, '%NAME%', 'e');
-CREATE TEMPORARY TABLE bs (rn INT PRIMARY KEY, sed CHAR(36));
-INSERT INTO bs SELECT rn, sediaan_uuid FROM (SELECT ROW_NUMBER() OVER (ORDER BY sediaan_nama) AS rn, sediaan_uuid
-  FROM sediaan WHERE sediaan_nama LIKE 'BenchSed %') x WHERE rn <= 300;
-INSERT INTO stok (stok_uuid, stok_unit, stok_sediaan, stok_batch, stok_expired, stok_sumberdana, stok_harga,
-                  stok_jumlah, stok_diubah)
-SELECT UUID(), @u, sed, CONCAT('BL', rn), '2028-06-30', @d, 1000 + rn, 50 + rn, NOW(3) FROM bs;
-INSERT INTO stok (stok_uuid, stok_unit, stok_sediaan, stok_batch, stok_expired, stok_sumberdana, stok_harga,
-                  stok_jumlah, stok_diubah)
-SELECT UUID(), @u, b.sed, CONCAT('BD', s.seq), '2025-06-30', @d, 900, 0, NOW(3)
-  FROM seq_1_to_%DEAD% s JOIN bs b ON b.rn = 1 + s.seq % 300;
-CREATE TEMPORARY TABLE bk (rn INT PRIMARY KEY AUTO_INCREMENT, stok CHAR(36), sed CHAR(36), batch VARCHAR(100),
-                           ed DATE, harga DECIMAL(19,2));
-INSERT INTO bk (stok, sed, batch, ed, harga)
-SELECT stok_uuid, stok_sediaan, stok_batch, stok_expired, stok_harga FROM stok WHERE stok_unit = @u;
-SELECT COUNT(*) INTO @nk FROM bk;
-CREATE TEMPORARY TABLE bd (rn INT PRIMARY KEY, doc CHAR(36));
-INSERT INTO bd SELECT seq, UUID() FROM seq_1_to_%DOCS%;
-INSERT INTO trans_master (trans_uuid, trans_kode, trans_unit, trans_sumberdana, trans_tanggal, trans_no,
-                          trans_keterangan, trans_status, trans_dibuat, trans_dibuat_oleh, trans_diubah,
-                          trans_diubah_oleh)
-SELECT doc, 'pengadaan', @u, @d, '2024-01-01' + INTERVAL rn HOUR, CONCAT('BENCH/', rn), 'bench', '2', NOW(3),
-       'bench', NOW(3), 'bench' FROM bd;
-INSERT INTO trans_detail (transd_uuid, transd_trans_uuid, transd_sediaan, transd_sumberdana, transd_stok,
-                          transd_batch, transd_expired, transd_qty, transd_hargasatuan, transd_atribusi,
-                          transd_nilai_atribusi, transd_hargaperolehan, transd_dibuat, transd_dibuat_oleh,
-                          transd_diubah, transd_diubah_oleh)
-SELECT UUID(), d.doc, k.sed, @d, k.stok, k.batch, k.ed, 1, k.harga, 0, 0, k.harga, NOW(6), 'bench', NOW(3), 'bench'
-  FROM bd d JOIN seq_1_to_1000 s JOIN bk k ON k.rn = 1 + (d.rn * 1000 + s.seq) % @nk;
-ANALYZE TABLE stok, trans_master, trans_detail;
-SELECT @u;)";
-    sql.replace("%NAME%", name).replace("%DEAD%", dead).replace("%DOCS%", docs);
-    return rootSql(sql).last();
+private:
+    template <typename F>
+    void timed(F f) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms += double(t.nsecsElapsed()) / 1e6;
+    }
+};
+
+QString unitKey(int lines) {
+    return bench::rootSql(QStringLiteral("SELECT unit_uuid FROM unit WHERE unit_nama = 'BenchSed Unit %1'").arg(lines))
+        .value(0);
 }
 
 }  // namespace
@@ -132,68 +80,106 @@ int main(int argc, char** argv) {
         exit(1);
         return false;
     });
-    makeCatalogue();
-    const QString unit10k = makeUnit(10000);
-    const QString unit1m = makeUnit(1000000);
+    bench::ensureDataSet(QStringLiteral("sediaan"),
+                         QStringLiteral("SET @n = 100000;\n") + bench::dataFile(QStringLiteral("sediaan")) +
+                             QStringLiteral("SET @lines = 10000;\n") + bench::dataFile(QStringLiteral("picker_unit")) +
+                             QStringLiteral("SET @lines = 1000000;\n") + bench::dataFile(QStringLiteral("picker_unit")));
+    const QString unit10k = unitKey(10000);
+    const QString unit1m = unitKey(1000000);
+    if (unit10k.isEmpty() || unit1m.isEmpty()) bench::fail("data set", "the picker units are missing");
 
-    Tdm data(std::make_unique<MariaDbDriver>(), p);
+    auto timed = std::make_unique<TimedDriver>();
+    TimedDriver* driver = timed.get();
+    Tdm data(std::move(timed), p);
     TfMain main;
 
-    // 1. The sediaan list.
-    const QString search = QStringLiteral("CALL `sediaan_tampildata`(:var_keyword) ");
-    std::vector<double> bare, screen;
+    // 1. The sediaan list: bare fetch, floor and screen take turns, so that they see the same machine.
+    const QByteArray call = "CALL `sediaan_tampildata`('" + kKeyword.toUtf8() + "') ";
+    const QByteArray floor = bench::makeFloor(p, QStringLiteral("sediaan"), call);
+    const QByteArray nothing = "CALL `sediaan_tampildata`('tidak ada sama sekali') ";
+    std::vector<double> bare, flo, screen, none;
     TfmSediaan list;
+    const qint64 rssBefore = bench::residentBytes();
     list.edKeyword->setText(kKeyword);
-    int rows = 0;
+    bench::Fetch fetched;
     for (int i = 0; i < runs; ++i) {
+        fetched = bench::bareFetch(p, call);
+        bare.push_back(fetched.ms);
+        flo.push_back(bench::bareFetch(p, floor).ms);
+        none.push_back(bench::bareFetch(p, nothing).ms);
         QElapsedTimer t;
         t.start();
-        op::run(op::kConnectSistem, [&](Query& q) {
-            op::prepare(q, search, {{QStringLiteral("var_keyword"), kKeyword}});
-            q.open();
-            rows = q.recordCount();
-        });
-        bare.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
         list.btFilterClick();
         screen.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    if (rows != 100000 || list.sgData->rowCount() != 100001) {
-        fprintf(stderr, "expected 100000 records, got %d\n", rows);
-        return 1;
-    }
-    const double b = median(bare), s = median(screen);
-    printf(
-        "sediaan list, %d records x 25 columns, median of %d: bare fetch %.1f ms, filter to last column sized "
-        "%.1f ms, ratio %.2f (target 1.5)\n",
-        rows, runs, b, s, s / b);
+    if (fetched.rows != 100000 || list.sgData->rowCount() != 100001)
+        bench::fail("sediaan list", "expected 100000 records");
+    const double f = median(flo);
+    printf("sediaan list, %lld records x 25 columns (%.1f MB), medians of %d runs:\n", fetched.rows,
+           double(fetched.bytes) / 1e6, runs);
+    bench::printRatio("floor: plain select of the same bytes", f, f);
+    bench::printRatio("bare Connector/C fetch of the procedure (target 2)", median(bare), f);
+    bench::printRatio("screen: filter to last column sized", median(screen), f);
+    printf("  screen over bare fetch %.2f; a search that matches nothing %.1f ms\n", median(screen) / median(bare),
+           median(none));
 
-    // 2. The stock picker's server time: the two units' calls alternate, so that both see the same state of the
-    // machine, on one open connection.
-    const int calls = std::max(runs * 30, 100);
-    std::vector<double> v10k, v1m;
-    int n10k = 0, n1m = 0;
-    auto timeCall = [&](const QString& unit, int* found) {
-        Query& q = data.fdsq1;
-        QElapsedTimer t;
-        t.start();
-        op::prepare(q, TfPilihSediaan::kStockCall,
-                    {{QStringLiteral("var_unit"), unit}, {QStringLiteral("var_a"), QString()}});
-        q.open();
-        *found = q.recordCount();
-        return double(t.nsecsElapsed()) / 1e6;
-    };
-    data.fdx.setActive(true);
-    for (int i = 0; i < 20; ++i) timeCall(unit1m, &n1m), timeCall(unit10k, &n10k);  // warm-up
-    for (int i = 0; i < calls; ++i) {
-        v10k.push_back(timeCall(unit10k, &n10k));
-        v1m.push_back(timeCall(unit1m, &n1m));
+    // The client's own part, at 10,000 and 100,000 records in the same run: the screen's filter less the time
+    // spent in the driver (connect, call, fetch into the result, close) is the fill of the grid and the sizing
+    // of its 13 auto-sized columns.
+    for (const QString& keyword : {QStringLiteral("BenchSed 00"), kKeyword}) {
+        std::vector<double> fetch, client;
+        list.edKeyword->setText(keyword);
+        for (int i = 0; i < runs; ++i) {
+            driver->ms = 0;
+            QElapsedTimer t;
+            t.start();
+            list.btFilterClick();
+            const double all = double(t.nsecsElapsed()) / 1e6;
+            fetch.push_back(driver->ms);
+            client.push_back(all - driver->ms);
+        }
+        const int rows = list.sgData->rowCount() - 1;
+        const double ff = median(fetch), fc = median(client);
+        printf("  %6d records: fetch %.1f ms, fill and sizing %.1f ms (%.2f us a record, %.1f %% of the fetch)\n",
+               rows, ff, fc, fc * 1000 / rows, 100 * fc / ff);
     }
-    data.fdx.setActive(false);
+
+    // What the process holds after the list: the grid's store against the growth of the resident memory since
+    // before the first list (the shared query has let go of its copy).
+    printf("  resident memory: %.1f MB before the first list, %.1f MB after; the grid holds %.1f MB\n",
+           double(rssBefore) / 1e6, double(bench::residentBytes()) / 1e6,
+           double(list.sgData->gridModel()->memoryBytes()) / 1e6);
+#ifdef __GLIBC__
+    malloc_trim(0);
+    printf("  after the C library returned its free heap to the system: %.1f MB\n",
+           double(bench::residentBytes()) / 1e6);
+#endif
+
+    // 2. The stock picker's server time: the units' calls and their floors alternate on one open connection.
+    auto pick = [](const QString& unit) {
+        return "CALL `pilihSediaan_unit_Now`('" + unit.toUtf8() + "', '') ";
+    };
+    const QByteArray floor10k = bench::makeFloor(p, QStringLiteral("picker_10k"), pick(unit10k));
+    const QByteArray floor1m = bench::makeFloor(p, QStringLiteral("picker_1m"), pick(unit1m));
+    const int calls = std::max(runs * 30, 100);
+    std::vector<double> v10k, v1m, f10k, f1m;
+    MYSQL* m = bench::connectApp(p);
+    bench::Fetch r10k, r1m;
+    for (int i = 0; i < calls + 20; ++i) {  // the first 20 warm up
+        r10k = bench::fetchOn(m, pick(unit10k));
+        const double a = bench::fetchOn(m, floor10k).ms;
+        r1m = bench::fetchOn(m, pick(unit1m));
+        const double b = bench::fetchOn(m, floor1m).ms;
+        if (i < 20) continue;
+        v10k.push_back(r10k.ms), f10k.push_back(a), v1m.push_back(r1m.ms), f1m.push_back(b);
+    }
+    mysql_close(m);
     const double t10k = median(v10k), t1m = median(v1m);
-    printf(
-        "stock picker server time, median of %d calls each: history of 10,000 lines %.3f ms (%d rows), "
-        "1,000,000 lines %.3f ms (%d rows), ratio %.2f (target 1.2)\n",
-        calls, t10k, n10k, t1m, n1m, t1m / t10k);
+    printf("stock picker server time, %lld batches on hand, medians of %d calls:\n", r10k.rows, calls);
+    bench::printRatio("history of 10,000 lines: floor", median(f10k), median(f10k));
+    bench::printRatio("history of 10,000 lines: procedure (target 1.2)", t10k, median(f10k));
+    bench::printRatio("history of 1,000,000 lines: floor", median(f1m), median(f1m));
+    bench::printRatio("history of 1,000,000 lines: procedure (target 1.2)", t1m, median(f1m));
+    printf("  1,000,000 over 10,000 lines: %.2f (target 1.2)\n", t1m / t10k);
     return 0;
 }

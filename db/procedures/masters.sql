@@ -54,6 +54,8 @@ DROP PROCEDURE IF EXISTS master_principal_hapus;
 DELIMITER $$
 
 -- Units: the warehouse and the other internal units first, then the external ones, each by name.
+-- The kind holds only 'i' and 'e', so "internal first" is the kind descending: one ordered walk of the
+-- covering index ix_unit_daftar (the condition on the kind only names the index's range), no sort.
 CREATE DEFINER=__OWNER__ PROCEDURE unit_tampildata(var_keyword TEXT)
 SQL SECURITY DEFINER
 BEGIN
@@ -61,9 +63,10 @@ BEGIN
          unit_nama,
          CASE unit_jenis WHEN 'i' THEN 'Internal' WHEN 'e' THEN 'Eksternal' ELSE '' END AS unit_jenis_formatted,
          unit_jenis AS unit_jenis_index
-    FROM unit
-   WHERE LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, unit_nama) > 0
-   ORDER BY unit_jenis = 'e', unit_nama, unit_uuid;
+    FROM unit FORCE INDEX (ix_unit_daftar)
+   WHERE unit_jenis IN ('i', 'e')
+     AND LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, unit_nama) > 0
+   ORDER BY unit_jenis DESC, unit_nama, unit_uuid;
 END$$
 
 CREATE DEFINER=__OWNER__ PROCEDURE master_unit_tambah(var_nama TEXT, var_jenis TEXT, var_admin TEXT)
@@ -684,6 +687,9 @@ END$$
 
 
 -- The catalogue list: raw keys and codes first, then the display texts.
+-- One ordered walk of ix_sediaan_nama (name, then key: the list's order; the condition on the name only
+-- names the index's range, every name is >= ''), the keyword tested on the index entry before the row is
+-- read, and the small reference tables looked up by key: no sort, no temporary table.
 CREATE DEFINER=__OWNER__ PROCEDURE sediaan_tampildata(var_keyword TEXT)
 SQL SECURITY DEFINER
 BEGIN
@@ -712,11 +718,12 @@ BEGIN
          ELT(s.sediaan_klasifikasi + 1, 'Vital', 'Essensial', 'Non-Essensial')       AS klasifikasi_formatted,
          IF(s.sediaan_nusp = '', '-', s.sediaan_nusp)   AS sed_nusp_formatted,
          s.sediaan_komposisi     AS sed_komposisi
-    FROM sediaan s
-    JOIN jenis j ON j.jenis_uuid = s.sediaan_jenis_uuid
-    JOIN satuan t ON t.satuan_uuid = s.sediaan_satuan_uuid
+    FROM sediaan s FORCE INDEX (ix_sediaan_nama)
+    STRAIGHT_JOIN jenis j ON j.jenis_uuid = s.sediaan_jenis_uuid
+    STRAIGHT_JOIN satuan t ON t.satuan_uuid = s.sediaan_satuan_uuid
     LEFT JOIN program p ON p.program_uuid = s.sediaan_program_uuid
-   WHERE LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, s.sediaan_nama) > 0
+   WHERE s.sediaan_nama >= ''
+     AND LOCATE(IFNULL(var_keyword, '') COLLATE utf8mb4_unicode_520_ci, s.sediaan_nama) > 0
    ORDER BY s.sediaan_nama, s.sediaan_uuid;
 END$$
 

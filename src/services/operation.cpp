@@ -24,7 +24,10 @@ static void serverConnect() {
     }
 }
 
+// Ends an operation: the shared query lets go of its result (the screen holds what it showed, so a large
+// list is not kept twice) and the connection closes.
 static void serverClose() {
+    dm().fdsq1.close();
     dm().fdx.setActive(false);
 }
 

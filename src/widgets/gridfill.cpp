@@ -65,6 +65,7 @@ int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
     if (l.initialWidths)
         for (int c = 0; c < ncols; ++c) g->setColWidth(c, l.columns[size_t(c)].width);
     GridModel* m = g->gridModel();
+    m->reserveBytes(rs.byteSize() + qsizetype(n) * 8 + 4096);
     for (int c = 0; c < ncols; ++c) m->setCellBytes(c, 0, l.columns[size_t(c)].caption.toUtf8());
     for (q.first(); !q.eof(); q.next()) {
         const int r = q.recNo();
@@ -84,8 +85,10 @@ int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
             } else if (col.width == 0) {
                 g->setColWidth(c, 0);  // hidden columns stay hidden
             }
+        std::vector<int> sized;  // measured together: one walk over the rows
         for (int c = 0; c < ncols; ++c)
-            if (l.columns[size_t(c)].autoSize) g->autoSizeCol(c);
+            if (l.columns[size_t(c)].autoSize) sized.push_back(c);
+        g->autoSizeCols(sized);
     }
     int current = 1;
     if (hadRecord)

@@ -279,7 +279,7 @@ bool uniformAscii(const QFont& f) {
 }
 }  // namespace
 
-int StringGrid::measureColumn(int c) const {
+std::vector<int> StringGrid::measureColumns(const std::vector<int>& cols) const {
     const QFontMetrics fm(font());
     static QHash<QString, bool> uniformByFont;
     const QString key = font().key();
@@ -287,24 +287,40 @@ int StringGrid::measureColumn(int c) const {
     if (it == uniformByFont.constEnd()) it = uniformByFont.insert(key, uniformAscii(font()));
     const bool uniform = *it;
 
-    int widest = 0;
-    QHash<QByteArray, int> seen;  // each distinct text measured once
-    QByteArrayView longestAscii;
+    struct Column {
+        int widest = 0;
+        QHash<QByteArray, int> seen;  // each distinct text measured once
+        QByteArrayView longestAscii;
+    };
+    std::vector<Column> m(cols.size());
     for (int r = 0; r < rowCount(); ++r) {
-        const QByteArrayView b = model_->cellBytes(c, r);
-        if (b.isEmpty()) continue;
-        if (uniform && plainAscii(b)) {
-            // Same advance for every character: among plain texts the longest is the widest.
-            if (b.size() > longestAscii.size()) longestAscii = b;
-            continue;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const QByteArrayView b = model_->cellBytes(cols[i], r);
+            if (b.isEmpty()) continue;
+            Column& k = m[i];
+            if (uniform && plainAscii(b)) {
+                // Same advance for every character: among plain texts the longest is the widest.
+                if (b.size() > k.longestAscii.size()) k.longestAscii = b;
+                continue;
+            }
+            const QByteArray bytes = b.toByteArray();
+            if (k.seen.contains(bytes)) continue;
+            const int w = fm.horizontalAdvance(QString::fromUtf8(bytes));
+            k.seen.insert(bytes, w);
+            k.widest = std::max(k.widest, w);
         }
-        const QByteArray bytes = b.toByteArray();
-        if (seen.contains(bytes)) continue;
-        const int w = fm.horizontalAdvance(QString::fromUtf8(bytes));
-        seen.insert(bytes, w);
-        widest = std::max(widest, w);
     }
-    if (!longestAscii.isEmpty())
-        widest = std::max(widest, fm.horizontalAdvance(QString::fromLatin1(longestAscii.data(), longestAscii.size())));
-    return widest;
+    std::vector<int> widths;
+    for (const Column& k : m) {
+        int w = k.widest;
+        if (!k.longestAscii.isEmpty())
+            w = std::max(w, fm.horizontalAdvance(QString::fromLatin1(k.longestAscii.data(), k.longestAscii.size())));
+        widths.push_back(w);
+    }
+    return widths;
+}
+
+void StringGrid::autoSizeCols(const std::vector<int>& cols) {
+    const std::vector<int> w = measureColumns(cols);
+    for (size_t i = 0; i < cols.size(); ++i) setColWidth(cols[i], w[i] + 15);
 }

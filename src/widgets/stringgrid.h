@@ -23,6 +23,8 @@ public:
     }
     void setCellBytes(int c, int r, QByteArrayView bytes);
     void clearAll();
+    // Room for this many bytes of text, so that a fill grows the store once.
+    void reserveBytes(qsizetype n) { arena_.reserve(n); }
 
     // Changes between begin and end reach the view as one model reset.
     void beginBatch();
@@ -77,9 +79,12 @@ public:
     void setUserResizable(bool on);
 
     // Width in pixels of the widest text of the column over every row, header included.
-    int measureColumn(int c) const;
+    int measureColumn(int c) const { return measureColumns({c}).front(); }
+    // The same for several columns in one walk over the rows (the cells are stored row by row).
+    std::vector<int> measureColumns(const std::vector<int>& cols) const;
     // Sets the column to its widest text plus 15 pixels.
-    void autoSizeCol(int c) { setColWidth(c, measureColumn(c) + 15); }
+    void autoSizeCol(int c) { autoSizeCols({c}); }
+    void autoSizeCols(const std::vector<int>& cols);
 
     GridModel* gridModel() const { return model_; }
     // Several changes shown as one.

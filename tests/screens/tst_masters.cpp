@@ -366,6 +366,9 @@ private slots:
         QVERIFY(env.seams.messages.isEmpty());
         QCOMPARE(l->lbJumlah->text(), QString("Jumlah data : 3"));
         checkGrid(l->sgData, c, c.rows);
+        // Once the grid holds the rows, the shared query has let go of its copy of them.
+        QVERIFY(!env.data->fdsq1.active());
+        QCOMPARE(env.data->fdsq1.result().rowCount(), 0);
 
         // Enter in the keyword edit searches like the button, in every master list; other keys type.
         l->edKeyword->clear();

@@ -159,6 +159,30 @@ private slots:
         QCOMPARE(g.colWidth(0), 15);
     }
 
+    // Columns sized together in one walk over the rows: each gets the width of its own widest text, whether
+    // that is a plain text (found by length) or one measured (accents, wide characters), and a column left
+    // out keeps its width.
+    void autoSizeOfSeveralColumnsMeasuresEach() {
+        StringGrid g;
+        g.setColCount(4);
+        g.setRowCount(500);
+        const QStringList texts{"a", "WWWW", "Puskesmas Sukamaju", "Sediaan ÄÖÜ", "日本語", "", "iiiiiiiiiiiiiiiiiiiii"};
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (int c = 0; c < 4; ++c) g.setCell(c, r, texts[(r + c * 3) % texts.size()] + QString((r * (c + 1)) % 5, 'x'));
+        g.setCell(2, 499, "ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ");
+        g.setColWidth(1, 33);
+        const QFontMetrics fm(g.font());
+        std::vector<int> slow(4, 0);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < g.rowCount(); ++r) slow[size_t(c)] = std::max(slow[size_t(c)], fm.horizontalAdvance(g.cell(c, r)));
+        QCOMPARE(g.measureColumns({0, 2, 3}), (std::vector<int>{slow[0], slow[2], slow[3]}));
+        g.autoSizeCols({3, 0, 2});
+        QCOMPARE(g.colWidth(0), slow[0] + 15);
+        QCOMPARE(g.colWidth(1), 33);
+        QCOMPARE(g.colWidth(2), slow[2] + 15);
+        QCOMPARE(g.colWidth(3), slow[3] + 15);
+    }
+
     // A border the user drags is the column's width: read back as such, and kept by a fill that does not set it.
     void userDraggedWidthIsKept() {
         Env env;
