@@ -9,13 +9,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "benchkit.h"
 #include "server/mariadb_driver.h"
 #include "server/tdm.h"
 
-static double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
