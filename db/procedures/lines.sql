@@ -39,7 +39,10 @@ CREATE DEFINER=__OWNER__ PROCEDURE dok_cek_draft(p_status TEXT)
 SQL SECURITY DEFINER
 BEGIN
   DECLARE v_pesan VARCHAR(512);
-  IF IFNULL(p_status, '') <> '0' THEN
+  IF IFNULL(p_status, '') NOT IN ('0', '1', '2', '3') THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data transaksi tidak ditemukan!';
+  END IF;
+  IF p_status <> '0' THEN
     SET v_pesan = CONCAT('Transaksi ini berstatus ', dok_status_kata(p_status),
                          '. Ubah dulu status transaksi menjadi "Draft" sebelum menambah, mengubah atau menghapus data sediaan!');
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
@@ -172,8 +175,12 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data transaksi tidak ditemukan!';
   END IF;
   CALL dok_cek_unit(var_admin, v_unit);
-  IF p_transd IS NOT NULL
-     AND NOT EXISTS (SELECT 1 FROM trans_detail WHERE transd_uuid = p_transd AND transd_trans_uuid = var_trans_uuid) THEN
+  IF p_transd IS NOT NULL THEN
+    -- a locking read: the line as it is now, not as the transaction first saw it
+    SELECT COUNT(*) INTO v_ada FROM trans_detail
+     WHERE transd_uuid = p_transd AND transd_trans_uuid = var_trans_uuid FOR UPDATE;
+  END IF;
+  IF p_transd IS NOT NULL AND v_ada = 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data sediaan tidak ditemukan pada transaksi ini!';
   END IF;
   CALL dok_cek_draft(v_status);
@@ -331,6 +338,7 @@ BEGIN
   DECLARE v_unit CHAR(36) DEFAULT NULL;
   DECLARE v_status CHAR(1);
   DECLARE v_stok CHAR(36) DEFAULT NULL;
+  DECLARE v_sediaan CHAR(36) DEFAULT NULL;
   DECLARE v_qty BIGINT DEFAULT dok_bulat(var_sed_qty);
   DECLARE v_saldo BIGINT;
   DECLARE v_ed DATE;
@@ -345,14 +353,15 @@ BEGIN
     SELECT trans_kode, trans_unit, trans_status INTO v_kode, v_unit, v_status
       FROM trans_master WHERE trans_uuid = v_trans FOR UPDATE;
   END IF;
-  -- read the line again under the document's lock: it may have gone in the meantime
+  -- Read the line again under the document's lock, as a locking read: a plain read would see the transaction's
+  -- first view, from before another session deleted the line or its document while this one waited.
   SET v_trans = NULL;
-  SELECT d.transd_trans_uuid, d.transd_stok, s.sediaan_nama, d.transd_batch INTO v_trans, v_stok, v_nama, v_batch
-    FROM trans_detail d JOIN sediaan s ON s.sediaan_uuid = d.transd_sediaan
-   WHERE d.transd_uuid = var_transd_uuid;
-  IF v_trans IS NULL OR v_kode <> p_kode THEN
+  SELECT transd_trans_uuid, transd_stok, transd_sediaan, transd_batch INTO v_trans, v_stok, v_sediaan, v_batch
+    FROM trans_detail WHERE transd_uuid = var_transd_uuid FOR UPDATE;
+  IF v_trans IS NULL OR v_kode IS NULL OR v_kode <> p_kode THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data sediaan tidak ditemukan!';
   END IF;
+  SELECT sediaan_nama INTO v_nama FROM sediaan WHERE sediaan_uuid = v_sediaan;
   CALL dok_cek_unit(var_admin, v_unit);
   CALL dok_cek_draft(v_status);
   IF v_qty IS NULL THEN
@@ -504,6 +513,7 @@ BEGIN
   DECLARE v_trans CHAR(36) DEFAULT NULL;
   DECLARE v_status CHAR(1) DEFAULT NULL;
   DECLARE v_unit CHAR(36) DEFAULT NULL;
+  DECLARE v_ada INT DEFAULT 0;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   START TRANSACTION;
   CALL sesi_pakai(var_admin);
@@ -511,7 +521,9 @@ BEGIN
   IF v_trans IS NOT NULL THEN
     SELECT trans_status, trans_unit INTO v_status, v_unit FROM trans_master WHERE trans_uuid = v_trans FOR UPDATE;
   END IF;
-  IF v_status IS NULL OR NOT EXISTS (SELECT 1 FROM trans_detail WHERE transd_uuid = var_uuid) THEN
+  -- a locking read under the document's lock: the line as it is now, not as the transaction first saw it
+  SELECT COUNT(*) INTO v_ada FROM trans_detail WHERE transd_uuid = var_uuid FOR UPDATE;
+  IF v_status IS NULL OR v_ada = 0 THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data sediaan tidak ditemukan!';
   END IF;
   CALL dok_cek_unit(var_admin, v_unit);

@@ -5,6 +5,7 @@
 #include "admin/ubahpassword.h"
 #include "lookups/callers.h"
 #include "lookups/lookups.h"
+#include "widgets/textlimit.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ const MasterSpec& user() {
         .newEdit = editOf<TfmUser_Edit>(),
         .list = listOf<TfsUser>(),
         .clientSize = {416, 241},
-        .fields = {{.name = "edNama", .label = "Nama", .width = 281, .fromColumn = 4},
+        .fields = {{.name = "edNama", .label = "Nama", .width = 281, .maxLength = textlimit::kName, .fromColumn = 4},
                    {.kind = EditField::Digits,
                     .name = "edNIP",
                     .label = "NIP",
                     .width = 177,
-                    .maxLength = 18,
+                    .maxLength = textlimit::kNip,
                     .fromColumn = 3},
                    {.kind = EditField::Password, .name = "edPass1", .label = "Password", .width = 100},
                    {.kind = EditField::Password, .name = "edPass2", .label = "Konfirm Password", .width = 100},
@@ -85,14 +86,14 @@ const MasterSpec& specimen() {
         .newEdit = editOf<TfsSpecimen_Edit>(),
         .list = listOf<TfsSpecimen>(),
         .clientSize = {532, 210},
-        .fields = {{.name = "edNama", .label = "Nama Pejabat", .width = 281, .fromColumn = 5},
+        .fields = {{.name = "edNama", .label = "Nama Pejabat", .width = 281, .maxLength = textlimit::kName, .fromColumn = 5},
                    {.kind = EditField::Digits,
                     .name = "edNIP",
                     .label = "NIP",
                     .width = 177,
-                    .maxLength = 18,
+                    .maxLength = textlimit::kNip,
                     .fromColumn = 4},
-                   {.name = "edJabatan", .label = "Jabatan", .width = 417, .fromColumn = 6},
+                   {.name = "edJabatan", .label = "Jabatan", .width = 417, .maxLength = textlimit::kName, .fromColumn = 6},
                    {.kind = EditField::Picker,
                     .name = "btPilihUnit",
                     .label = "Unit",

@@ -1,5 +1,7 @@
 #include "masters/masters.h"
 
+#include "widgets/textlimit.h"
+
 namespace {
 
 // Units: the kind is a combo sent as "i" / "e"; "No." keeps 40 pixels, only name and kind are auto-sized.
@@ -17,7 +19,7 @@ const MasterSpec& unit() {
         .newEdit = editOf<TfmUnit_Edit>(),
         .list = listOf<TfmUnit>(),
         .clientSize = {394, 146},
-        .fields = {{.name = "edNama", .label = "Nama Unit", .width = 281, .fromColumn = 2},
+        .fields = {{.name = "edNama", .label = "Nama Unit", .width = 281, .maxLength = textlimit::kName, .fromColumn = 2},
                    {.kind = EditField::Combo,
                     .name = "cbJenis",
                     .label = "Jenis",
@@ -62,7 +64,7 @@ MasterSpec nameOnly(const NameOnly& m) {
         .newEdit = m.newEdit,
         .list = m.list,
         .clientSize = m.size,
-        .fields = {{.name = "edNama", .label = m.label, .width = 281, .fromColumn = 2}},
+        .fields = {{.name = "edNama", .label = m.label, .width = 281, .maxLength = textlimit::kName, .fromColumn = 2}},
         .checks = {{.field = "edNama", .minLength = 2, .message = m.message}},
         .add = m.add,
         .addParams = {par::widget("var_nama", "edNama"), par::admin()},
@@ -168,12 +170,13 @@ const MasterSpec& bahan() {
         .newEdit = editOf<TfmBahan_Edit>(),
         .list = listOf<TfmBahan>(),
         .clientSize = {395, 212},
-        .fields = {{.name = "edNama", .label = "Nama Bahan", .width = 281, .fromColumn = 2},
+        .fields = {{.name = "edNama", .label = "Nama Bahan", .width = 281, .maxLength = textlimit::kName, .fromColumn = 2},
                    {.kind = EditField::Memo,
                     .name = "rzmKeterangan",
                     .label = "Keterangan",
                     .width = 281,
                     .height = 89,
+                    .maxLength = textlimit::kLongText,
                     .fromColumn = 3}},
         .checks = {{.field = "edNama", .minLength = 5, .message = "Isikan nama bahan yang valid!"}},
         .add = "master_zat_tambah",
@@ -221,10 +224,10 @@ MasterSpec supplier(const Supplier& m) {
                       .newEdit = m.newEdit,
                       .list = m.list,
                       .clientSize = m.size,
-                      .fields = {{.name = "edNama", .label = "Nama", .width = 281, .fromColumn = 2},
-                                 {.name = "edAlamat", .label = "Alamat", .width = 516, .fromColumn = 3},
-                                 {.name = "edTelefon", .label = "Telefon", .width = 153, .fromColumn = 4},
-                                 {.name = "edEmail", .label = "Email", .width = 217, .fromColumn = 5}},
+                      .fields = {{.name = "edNama", .label = "Nama", .width = 281, .maxLength = textlimit::kName, .fromColumn = 2},
+                                 {.name = "edAlamat", .label = "Alamat", .width = 516, .maxLength = textlimit::kAddress, .fromColumn = 3},
+                                 {.name = "edTelefon", .label = "Telefon", .width = 153, .maxLength = textlimit::kPhone, .fromColumn = 4},
+                                 {.name = "edEmail", .label = "Email", .width = 217, .maxLength = textlimit::kEmail, .fromColumn = 5}},
                       .checks = {{.field = "edNama", .minLength = 2, .message = "Isikan nama yang valid!"}},
                       .add = m.add,
                       .addParams = add,

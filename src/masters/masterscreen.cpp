@@ -1,5 +1,7 @@
 #include "masters/masterscreen.h"
 
+#include "widgets/textlimit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -203,13 +205,15 @@ MasterEdit::MasterEdit(const MasterSpec& spec, QWidget* parent) : QDialog(parent
                 if (f.kind == EditField::Password) e->setEchoMode(QLineEdit::Password);
                 if (f.kind == EditField::Digits)
                     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-                if (f.maxLength > 0) e->setMaxLength(f.maxLength);
+                if (f.maxLength > 0 && f.kind == EditField::Digits) e->setMaxLength(f.maxLength);
+                if (f.maxLength > 0 && f.kind != EditField::Digits) textlimit::limit(e, f.maxLength);
                 w = e;
                 break;
             }
             case EditField::Memo: {
                 auto* m = new QPlainTextEdit(this);
                 m->setTabChangesFocus(true);
+                if (f.maxLength > 0) textlimit::limit(m, f.maxLength);
                 w = m;
                 break;
             }

@@ -107,7 +107,8 @@ struct EditField {
     QString label{};                    // the label beside it; for Check its caption
     int width = 0;                      // pixels; 0 leaves the natural width
     int height = 0;                     // Memo
-    int maxLength = 0;                  // Text, Password, Digits: most characters accepted (0: no limit)
+    int maxLength = 0;                  // Text, Password, Digits, Memo: most characters accepted, as the server
+                                        // counts them (0: no limit; see textlimit.h)
     QStringList items{};                // Combo
     int initialIndex = 0;               // Combo: the item chosen in a new dialog
     QStringList codes{};                // Combo: the code sent for each item

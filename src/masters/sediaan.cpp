@@ -9,6 +9,7 @@
 #include "lookups/callers.h"
 #include "lookups/lookups.h"
 #include "widgets/controls.h"
+#include "widgets/textlimit.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const MasterSpec& sediaanSpec() {
         .newEdit = editOf<TfmSediaan_Edit>(),
         .list = listOf<TfmSediaan>(),
         .clientSize = {437, 407},
-        .fields = {{.name = "edNama", .label = "Nama Sediaan", .width = 281},
+        .fields = {{.name = "edNama", .label = "Nama Sediaan", .width = 281, .maxLength = textlimit::kName},
                    {.kind = EditField::Picker,
                     .name = "btPilihJenis",
                     .label = "Jenis",
@@ -74,7 +75,7 @@ const MasterSpec& sediaanSpec() {
                     .pickerLabel = "lbSatuan",
                     .onClick = [](MasterEdit& e) { sediaanEdit(e).btPilihSatuanClick(); }},
                    {.kind = EditField::Integer, .name = "edDosis", .label = "Dosis per Kemasan", .width = 53},
-                   {.name = "edNUSP", .label = "NUSP", .width = 177},
+                   {.name = "edNUSP", .label = "NUSP", .width = 177, .maxLength = textlimit::kPhone},
                    {.kind = EditField::Combo,
                     .name = "cbPrioritas",
                     .label = "Prioritas",

@@ -2,7 +2,18 @@
 
 #include <mysql.h>
 
+#include <QElapsedTimer>
+
 #include "server/errors.h"
+#include "server/failures.h"
+
+namespace {
+// Whether a wait of `elapsed` milliseconds used up a timeout of `seconds` (the library gives up at the
+// timeout, give or take its clock).
+bool ranOut(qint64 elapsed, int seconds) {
+    return seconds > 0 && elapsed + 250 >= qint64(seconds) * 1000;
+}
+}  // namespace
 
 MariaDbDriver::MariaDbDriver() = default;
 
@@ -12,18 +23,31 @@ void MariaDbDriver::connect(const ConnParams& p) {
     disconnect();
     MYSQL* m = mysql_init(nullptr);
     if (!m) throw ConnectError(QStringLiteral("Out of memory"));
-    const unsigned timeout = 10;
-    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const unsigned connectTimeout = unsigned(p.connectTimeoutSeconds), readTimeout = unsigned(p.readTimeoutSeconds),
+                   writeTimeout = unsigned(p.writeTimeoutSeconds);
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray init = QByteArrayLiteral("SET SESSION innodb_lock_wait_timeout = ") +
+                            QByteArray::number(p.lockWaitSeconds);
+    mysql_options(m, MYSQL_INIT_COMMAND, init.constData());
     const QByteArray host = p.host.toUtf8(), user = p.user.toUtf8(), pass = p.password.toUtf8(),
                      db = p.database.toUtf8();
+    QElapsedTimer clock;
+    clock.start();
     if (!mysql_real_connect(m, host.constData(), user.constData(), pass.constData(), db.constData(),
                             unsigned(p.port), nullptr, CLIENT_MULTI_RESULTS)) {
+        const unsigned code = mysql_errno(m);
+        const QByteArray state = mysql_sqlstate(m);
         const QString text = QString::fromUtf8(mysql_error(m));
         mysql_close(m);
-        throw ConnectError(text);
+        failures::raise(code, state, text,
+                        {failures::Step::Connecting, p.connectTimeoutSeconds,
+                         ranOut(clock.elapsed(), p.connectTimeoutSeconds)});
     }
     mysql_ = m;
+    params_ = p;
 }
 
 void MariaDbDriver::disconnect() {
@@ -31,10 +55,11 @@ void MariaDbDriver::disconnect() {
     mysql_ = nullptr;
 }
 
-void MariaDbDriver::fail() const {
-    const QString text = QString::fromUtf8(mysql_error(mysql_));
-    if (qstrcmp(mysql_sqlstate(mysql_), "45000") == 0) throw Refusal(text);
-    throw ServerError(text);
+void MariaDbDriver::fail(const QString& statement, const QElapsedTimer& clock) const {
+    const int timeout = qMin(params_.readTimeoutSeconds, params_.writeTimeoutSeconds);
+    failures::raise(mysql_errno(mysql_), mysql_sqlstate(mysql_), QString::fromUtf8(mysql_error(mysql_)),
+                    {onlyReads(statement) ? failures::Step::Reading : failures::Step::Changing,
+                     params_.readTimeoutSeconds, ranOut(clock.elapsed(), timeout)});
 }
 
 QByteArray MariaDbDriver::render(const QString& text, const QList<BoundParam>& params) const {
@@ -66,6 +91,9 @@ QByteArray MariaDbDriver::render(const QString& text, const QList<BoundParam>& p
 ResultSet MariaDbDriver::run(const QString& text, const QList<BoundParam>& params, bool wantResult) {
     if (!mysql_) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
     const QByteArray sql = render(text, params);
+    QElapsedTimer clock;
+    clock.start();
+    const auto fail = [&] { this->fail(text, clock); };
     if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) fail();
 
     ResultSet out;

@@ -2,6 +2,7 @@
 #include "server/driver.h"
 
 struct st_mysql;
+class QElapsedTimer;
 
 // Talks to the server through MariaDB Connector/C. Every value reaches the server as a string
 // literal escaped by the connection itself (mysql_real_escape_string), never pasted raw.
@@ -18,6 +19,8 @@ public:
     QByteArray render(const QString& text, const QList<BoundParam>& params) const;
 
 private:
-    [[noreturn]] void fail() const;
+    // Throws the translated failure of `statement`; `clock` started when it was sent.
+    [[noreturn]] void fail(const QString& statement, const QElapsedTimer& clock) const;
     st_mysql* mysql_ = nullptr;
+    ConnParams params_;
 };

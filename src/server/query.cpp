@@ -1,6 +1,7 @@
 #include "server/query.h"
 
 #include <QLocale>
+#include <QThread>
 
 #include "server/busy.h"
 #include "server/errors.h"
@@ -77,20 +78,33 @@ QList<BoundParam> Query::bound() const {
     return out;
 }
 
-void Query::open() {
-    close();
+ResultSet Query::run(bool wantResult) {
     if (!connection_.active()) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
     busy::Scope wait;
-    result_ = connection_.driver().run(text_, bound(), true);
+    const ConnParams& p = connection_.params();
+    const QList<BoundParam> values = bound();
+    // A deadlock rolls the whole call back on the server (every changing procedure is one transaction), so the
+    // same call is repeated a few times, after a short pause that grows, before the user is told.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return connection_.driver().run(text_, values, wantResult);
+        } catch (const ServerError& e) {
+            if (e.failure() != Failure::Deadlock || attempt >= p.deadlockRetries) throw;
+        }
+        QThread::msleep(static_cast<unsigned long>(p.deadlockPauseMillis) << attempt);
+    }
+}
+
+void Query::open() {
+    close();
+    result_ = run(true);
     active_ = true;
     row_ = 0;
 }
 
 void Query::execSql() {
     close();
-    if (!connection_.active()) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
-    busy::Scope wait;
-    connection_.driver().run(text_, bound(), false);
+    run(false);
 }
 
 Field Query::fieldByName(const QString& name) const {

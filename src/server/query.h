@@ -80,6 +80,7 @@ public:
 
 private:
     QList<BoundParam> bound() const;
+    ResultSet run(bool wantResult);
     Connection& connection_;
     QString text_;
     QList<Param> params_;

@@ -47,3 +47,25 @@ QString callText(const QString& procedure, const QStringList& params, bool trail
     if (trailingBlank) text += QLatin1Char(' ');
     return text;
 }
+
+QString procedureOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (!t.startsWith(QLatin1String("call"), Qt::CaseInsensitive) || t.size() < 5 || !t[4].isSpace()) return {};
+    qsizetype i = 4;
+    while (i < t.size() && t[i].isSpace()) ++i;
+    qsizetype j = i;
+    while (j < t.size() && (isNameChar(t[j]) || t[j] == u'`')) ++j;
+    QString name = t.mid(i, j - i);
+    name.remove(QLatin1Char('`'));
+    return name;
+}
+
+bool onlyReads(const QString& text) {
+    const QString p = procedureOf(text).toLower();
+    if (p.isEmpty()) return false;
+    for (const char* suffix : {"_tampildata", "_ambildata", "_cekstatus", "_cek_passlama"}) {
+        if (p.endsWith(QLatin1String(suffix))) return true;
+    }
+    return p.startsWith(QLatin1String("pilih")) || p == QLatin1String("login_cek") ||
+           p.startsWith(QLatin1String("app_version_cek"));
+}

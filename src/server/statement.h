@@ -25,3 +25,10 @@ struct BoundParam {
 // The statement that calls `procedure` with one named placeholder per parameter, in order:
 // "CALL `name`(:a, :b) ". The document line list's own statements are written without the trailing blank.
 QString callText(const QString& procedure, const QStringList& params, bool trailingBlank = true);
+
+// The procedure a CALL statement names (without backquotes); empty when the text is no CALL.
+QString procedureOf(const QString& text);
+
+// Whether the call only reads, by the procedure families' names (lists, single-record reads, lookups, status and
+// password checks, login, version check). Any other call may change data.
+bool onlyReads(const QString& text);

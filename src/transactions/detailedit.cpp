@@ -24,6 +24,7 @@
 #include "services/session.h"
 #include "widgets/controls.h"
 #include "widgets/dateedit.h"
+#include "widgets/textlimit.h"
 
 // ---------------------------------------------------------------------------------------------------------
 // Numbers
@@ -271,6 +272,7 @@ InboundLineEdit::InboundLineEdit(const DocKind& kind, QWidget* parent) : LineEdi
     edKodeBatch = new QLineEdit(page);
     edKodeBatch->setObjectName(QStringLiteral("edKodeBatch"));
     edKodeBatch->setFixedWidth(200);
+    textlimit::limit(edKodeBatch, textlimit::kNumber);
     addRow(QStringLiteral("Kode Batch"), edKodeBatch);
     esdTanggalKadaluarsa = dateEdit(QStringLiteral("esdTanggalKadaluarsa"), page);
     addRow(QStringLiteral("Tanggal Kadaluarsa"), esdTanggalKadaluarsa);

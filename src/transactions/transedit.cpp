@@ -12,6 +12,7 @@
 #include "transactions/translist.h"
 #include "widgets/controls.h"
 #include "widgets/dateedit.h"
+#include "widgets/textlimit.h"
 
 namespace {
 // Minimum lengths count every character as typed, blanks included.
@@ -65,12 +66,14 @@ TransEdit::TransEdit(const DocKind& kind, QWidget* parent) : QDialog(parent), ki
     edSBBK = new QLineEdit(this);
     edSBBK->setObjectName(QStringLiteral("edSBBK"));
     edSBBK->setFixedWidth(209);
+    textlimit::limit(edSBBK, textlimit::kNumber);
     g->addWidget(edSBBK, row++, 1, 1, 2, Qt::AlignLeft);
 
     caption(QStringLiteral("Keterangan"));
     edKeterangan = new QLineEdit(this);
     edKeterangan->setObjectName(QStringLiteral("edKeterangan"));
     edKeterangan->setFixedWidth(209);
+    textlimit::limit(edKeterangan, textlimit::kNote);
     g->addWidget(edKeterangan, row++, 1, 1, 2, Qt::AlignLeft);
 
     btSimpan = new QPushButton(QStringLiteral("Simpan"), this);

@@ -68,15 +68,22 @@ private:
 void showWaitCursorWhenBusy();
 
 // The most recently created screen of a class: edit dialogs reach their list, lookups their caller.
+// The base registers itself while the screen is still being built and converts to the screen's type only when
+// asked, once the screen is whole; it unregisters when the screen is destroyed.
 template <class T>
 class CurrentInstance {
 public:
-    CurrentInstance() { current() = static_cast<T*>(this); }
-    static T* instance() { return current().data(); }
+    CurrentInstance() { current() = this; }
+    ~CurrentInstance() {
+        if (current() == this) current() = nullptr;
+    }
+    CurrentInstance(const CurrentInstance&) = delete;
+    CurrentInstance& operator=(const CurrentInstance&) = delete;
+    static T* instance() { return current() ? static_cast<T*>(current()) : nullptr; }
 
 private:
-    static QPointer<T>& current() {
-        static QPointer<T> p;
+    static CurrentInstance*& current() {
+        static CurrentInstance* p = nullptr;
         return p;
     }
 };

@@ -1119,7 +1119,8 @@ private slots:
         QTest::addColumn<QString>("note");
         QTest::addColumn<int>("failing");  // 0 counterpart, 1 number, 2 note, -1 none
         for (int i = 0; i < kDocKindCount; ++i) {
-            const char* n = qPrintable(expectOf(i).kindName);
+            const QByteArray name = expectOf(i).kindName.toUtf8();  // kept while the rows are named
+            const char* n = name.constData();
             QTest::addRow("%s, nothing entered", n) << i << ""
                                                     << ""
                                                     << "" << 0;

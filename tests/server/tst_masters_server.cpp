@@ -1,6 +1,7 @@
 // The eight master screens against the real reference server: add, search, change and delete through the
-// screens, names with quotes, backslashes, emoji and 300 characters back byte for byte, a longer name
-// refused with the server's message, and a delete of a record still in use refused with the record kept.
+// screens, names with quotes, backslashes, emoji and 300 characters back byte for byte, a longer name stopped
+// at the column's 300 characters while typed, and a delete of a record still in use refused with the record
+// kept.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,7 +33,6 @@ struct Master {
     QString table, key, name;  // where the record is stored
     QStringList extraInputs;   // edits besides edNama, in order
     QStringList extraColumns;  // their stored columns
-    QString tooLong;           // the server's refusal of a 301-character name
 };
 
 QList<Master> masters() {
@@ -44,64 +44,56 @@ QList<Master> masters() {
          "unit_uuid",
          "unit_nama",
          {},
-         {"unit_jenis"},
-         "Nama unit terlalu panjang (maksimal 300 karakter)!"},
+         {"unit_jenis"}},
         {"jenis",
          [] { return new TfmJenis; },
          "jenis",
          "jenis_uuid",
          "jenis_nama",
          {},
-         {},
-         "Nama jenis terlalu panjang (maksimal 300 karakter)!"},
+         {}},
         {"satuan",
          [] { return new TfmSatuan; },
          "satuan",
          "satuan_uuid",
          "satuan_nama",
          {},
-         {},
-         "Nama satuan terlalu panjang (maksimal 300 karakter)!"},
+         {}},
         {"program",
          [] { return new TfmProgram; },
          "program",
          "program_uuid",
          "program_nama",
          {},
-         {},
-         "Nama program terlalu panjang (maksimal 300 karakter)!"},
+         {}},
         {"sumber dana",
          [] { return new TfmSumberDana; },
          "sumberdana",
          "dana_uuid",
          "dana_nama",
          {},
-         {},
-         "Nama sumber dana terlalu panjang (maksimal 300 karakter)!"},
+         {}},
         {"bahan",
          [] { return new TfmBahan; },
          "zat",
          "zat_uuid",
          "zat_nama",
          {"rzmKeterangan"},
-         {"zat_keterangan"},
-         "Nama bahan terlalu panjang (maksimal 300 karakter)!"},
+         {"zat_keterangan"}},
         {"pbf",
          [] { return new TfmPBF; },
          "pbf",
          "pbf_uuid",
          "pbf_nama",
          supplierInputs,
-         {"pbf_alamat", "pbf_telephone", "pbf_email"},
-         "Nama PBF terlalu panjang (maksimal 300 karakter)!"},
+         {"pbf_alamat", "pbf_telephone", "pbf_email"}},
         {"principal",
          [] { return new TfmPrincipal; },
          "principal",
          "prcp_uuid",
          "prcp_nama",
          supplierInputs,
-         {"prcp_alamat", "prcp_telephone", "prcp_email"},
-         "Nama principal terlalu panjang (maksimal 300 karakter)!"},
+         {"prcp_alamat", "prcp_telephone", "prcp_email"}},
     };
 }
 
@@ -226,18 +218,21 @@ private slots:
         l->btFilterClick();
         QCOMPARE(rowOfName(l->sgData, first), 1);
 
-        // A name longer than the server keeps is refused with its message; the dialog keeps the input.
+        // A name longer than the column holds cannot be typed: the edit stops at 300 characters (the emoji counted
+        // as one, as the server counts), so the server's length refusal cannot be reached from the dialog.
         env.seams.messages.clear();
         const QString tooLong = oddName("Panjang " + fx.tag, 301);
         QString kept;
         env.seams.dialogs.push_back([&](QDialog* d) {
-            const int r = fillAndSave(d, tooLong, extraFirst, m);
-            kept = d->findChild<QLineEdit*>("edNama")->text();
-            return r;
+            auto* nama = d->findChild<QLineEdit*>("edNama");
+            nama->setFocus();
+            typeText(nama, tooLong);
+            kept = nama->text();
+            return int(QDialog::Rejected);
         });
         l->btTambah->click();
-        QCOMPARE(env.seams.messages, QList<Message>{warning(m.tooLong)});
-        QCOMPARE(kept, tooLong);
+        QCOMPARE(env.seams.messages, QList<Message>{});
+        QCOMPARE(kept, oddName("Panjang " + fx.tag, 300));
         QCOMPARE(
             rootSql("SELECT COUNT(*) FROM " + m.table + " WHERE " + m.name + " LIKE " + hx("Panjang " + fx.tag + "%")),
             QStringList{"0"});

@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(endRequests_, 0);
     }
 
-    void unreachableServerShowsTheLibrarysText() {
+    // The update check shows the connect error's own text: in plain Indonesian, the library's text beneath.
+    void unreachableServerIsExplained() {
         ConnParams p = testServerParams();
         p.port = LocalHttp::closedPort();
         Seams seams;
@@ -126,7 +127,10 @@ private slots:
         main.checkForUpdate();
         QCOMPARE(seams.messages.size(), 1);
         QCOMPARE(seams.messages[0].kind, msg::Kind::Warning);
-        QVERIFY2(seams.messages[0].text.startsWith("Can't connect to server on '127.0.0.1'"),
+        // the library's text ends in the system's error number, which depends on how the refusal came back
+        QVERIFY2(seams.messages[0].text.startsWith(
+                     "Server basis data tidak dapat dihubungi. Pastikan server menyala dan jaringan tersambung, lalu "
+                     "coba lagi.\r\rKeterangan teknis: Can't connect to server on '127.0.0.1' ("),
                  qPrintable(seams.messages[0].text));
         QCOMPARE(main.need_update, QString("0"));
         QCOMPARE(endRequests_, 0);

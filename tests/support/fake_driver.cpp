@@ -1,8 +1,7 @@
 #include "fake_driver.h"
 
-#include <QRegularExpression>
-
 #include "server/errors.h"
+#include "server/failures.h"
 
 QString FakeDriver::Call::param(const QString& name) const {
     for (const auto& p : params) {
@@ -27,6 +26,15 @@ void FakeDriver::queueRefusal(const QString& message) {
     queue_.push_back({Answer::Refusal, {}, {}, message});
 }
 
+void FakeDriver::queueFailure(unsigned code, const QString& text, bool timedOut) {
+    Answer a;
+    a.kind = Answer::Failure;
+    a.error = text;
+    a.code = code;
+    a.timedOut = timedOut;
+    queue_.push_back(a);
+}
+
 void FakeDriver::answerFor(const QString& procedure, QStringList columns, QList<QStringList> rows) {
     standing_[procedure.toLower()] = {Answer::Rows, std::move(columns), std::move(rows), {}};
 }
@@ -40,7 +48,8 @@ void FakeDriver::failConnects(int count, const QString& message) {
     failMessage_ = message;
 }
 
-void FakeDriver::connect(const ConnParams&) {
+void FakeDriver::connect(const ConnParams& params) {
+    readTimeout_ = params.readTimeoutSeconds;
     if (failConnects_ > 0) {
         --failConnects_;
         events.append(QStringLiteral("connect failed"));
@@ -56,13 +65,6 @@ void FakeDriver::disconnect() {
     connected_ = false;
 }
 
-QString FakeDriver::procedureOf(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*call\s+`?([A-Za-z0-9_]+)`?\s*\()"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(text);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 ResultSet FakeDriver::run(const QString& text, const QList<BoundParam>& params, bool wantResult) {
     if (!connected_) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
     calls.append({text, params, wantResult});
@@ -76,6 +78,11 @@ ResultSet FakeDriver::run(const QString& text, const QList<BoundParam>& params, 
     }
     if (answer.kind == Answer::Error) throw ServerError(answer.error);
     if (answer.kind == Answer::Refusal) throw ::Refusal(answer.error);
+    if (answer.kind == Answer::Failure) {
+        failures::raise(answer.code, "HY000", answer.error,
+                        {onlyReads(text) ? failures::Step::Reading : failures::Step::Changing, readTimeout_,
+                         answer.timedOut});
+    }
     ResultSet rs(QList<QByteArray>{});
     QList<QByteArray> cols;
     for (const auto& c : answer.columns) cols.append(c.toUtf8());

@@ -23,10 +23,12 @@ public:
     };
 
     struct Answer {
-        enum Kind { Rows, Error, Refusal } kind = Rows;
+        enum Kind { Rows, Error, Refusal, Failure } kind = Rows;
         QStringList columns;
         QList<QStringList> rows;
         QString error;
+        unsigned code = 0;  // Failure: the server's error number
+        bool timedOut = false;
     };
 
     // Answers are taken in order, one per statement; without one, a statement whose procedure has a
@@ -35,6 +37,8 @@ public:
     void queueError(const QString& message);
     // A procedure's refusal (SQLSTATE 45000) with its message.
     void queueRefusal(const QString& message);
+    // A failure the server reports with its error number and text, translated as the MariaDB driver does.
+    void queueFailure(unsigned code, const QString& text, bool timedOut = false);
     void answerFor(const QString& procedure, QStringList columns, QList<QStringList> rows = {});
     void errorFor(const QString& procedure, const QString& message);
     // The next `count` connects fail with `message`.
@@ -46,7 +50,7 @@ public:
     ResultSet run(const QString& text, const QList<BoundParam>& params, bool wantResult) override;
 
     // The procedure named in a CALL statement, or empty.
-    static QString procedureOf(const QString& text);
+    static QString procedureOf(const QString& text) { return ::procedureOf(text); }
 
     QList<Call> calls;   // every statement run
     QStringList events;  // "connect", "connect failed", "close", "open <text>", "exec <text>"
@@ -63,4 +67,5 @@ private:
     int failConnects_ = 0;
     QString failMessage_;
     bool connected_ = false;
+    int readTimeout_ = 0;
 };
