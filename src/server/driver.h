@@ -7,12 +7,25 @@
 #include "server/resultset.h"
 #include "server/statement.h"
 
+// One database server, as reached by the network.
+struct ServerAddress {
+    QString host;
+    int port = builtin::kPort;
+    bool operator==(const ServerAddress&) const = default;
+};
+
 struct ConnParams {
     QString host;
     int port = builtin::kPort;
     QString database;
     QString user;
     QString password;
+    // TLS (the client library's own): the connection is encrypted and the server's certificate is checked
+    // against this CA file; without TLS the connection is plain.
+    bool tls = false;
+    QString tlsCa;
+    // Further servers, tried in order when host:port does not answer.
+    QList<ServerAddress> alternates;
 };
 
 // The seam below the shared query: the MariaDB driver in the program, a recording fake in tests.

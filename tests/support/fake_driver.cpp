@@ -40,7 +40,12 @@ void FakeDriver::failConnects(int count, const QString& message) {
     failMessage_ = message;
 }
 
-void FakeDriver::connect(const ConnParams&) {
+void FakeDriver::connect(const ConnParams& params) {
+    connectAttempts.append(params);
+    if (downServers.contains(QStringLiteral("%1:%2").arg(params.host).arg(params.port))) {
+        events.append(QStringLiteral("connect failed"));
+        throw ConnectError(QStringLiteral("Can't connect to server on '%1' (111)").arg(params.host));
+    }
     if (failConnects_ > 0) {
         --failConnects_;
         events.append(QStringLiteral("connect failed"));
