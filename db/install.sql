@@ -1,9 +1,11 @@
 -- The reference lists a new office starts with (scripts/db deploy, on a new database only): the version
 -- recommendation, the warehouse unit, the roles and the first administrator. The installer sets
 -- @unit_nama, @admin_nip, @admin_nama and @admin_sandi before this file; the password is checked by the
--- same rule as every password and must be changed at the administrator's first session.
+-- same rule as every password and must be changed at the administrator's first session. One transaction:
+-- a refusal leaves the database without any of these rows, so the next deploy writes them all.
 
 SET NAMES utf8mb4;
+START TRANSACTION;
 
 INSERT INTO app_version (id, major, minor, keterangan, update_link) VALUES
   (1, 2, 1, 'Versi 2.1 adalah versi terbaru yang dianjurkan.', '');
@@ -26,3 +28,4 @@ SELECT @admin_nip, @admin_nama, @admin_salt, sandi_hash(@admin_salt, @admin_sand
   FROM role r JOIN unit n ON n.unit_nama = @unit_nama
  WHERE r.role_nama = 'Administrator';
 SET @admin_sandi = NULL;
+COMMIT;
