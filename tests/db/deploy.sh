@@ -11,13 +11,14 @@ V1=b7efdf8
 TAG=$$
 NEW=farvesta_uji_baru_$TAG
 OLD=farvesta_uji_v1_$TAG
+REST=farvesta_uji_pulih_$TAG
 APP=uji_app_$TAG
 INSTALLER=uji_pasang_$TAG
 TMP=$(mktemp -d)
 sock=(--no-defaults --default-character-set=utf8mb4 --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot)
 root() { mariadb "${sock[@]}" -N -B "$@"; }
 cleanup() {
-  root -e "DROP DATABASE IF EXISTS $NEW; DROP DATABASE IF EXISTS $OLD; DROP USER IF EXISTS '$APP'@'127.0.0.1';
+  root -e "DROP DATABASE IF EXISTS $NEW; DROP DATABASE IF EXISTS $OLD; DROP DATABASE IF EXISTS $REST; DROP USER IF EXISTS '$APP'@'127.0.0.1';
            DROP USER IF EXISTS '$INSTALLER'@'127.0.0.1';" || true
   rm -rf "$TMP"
 }
@@ -53,10 +54,10 @@ remember_columns() {  # the columns of every table as they stand now (at version
                         FROM information_schema.COLUMNS WHERE table_schema = '$OLD' AND table_name = '$t'")
   done
 }
-digests() {
-  local t
+digests() {  # [DATABASE, default the upgraded one]
+  local t db=${1:-$OLD}
   for t in $V1_TABLES; do
-    printf '%s %s\n' "$t" "$(root "$OLD" -e "SET SESSION group_concat_max_len = 1073741824;
+    printf '%s %s\n' "$t" "$(root "$db" -e "SET SESSION group_concat_max_len = 1073741824;
       SELECT COUNT(*), MD5(IFNULL(GROUP_CONCAT(MD5(CONCAT_WS(0x1f, ${COLS[$t]}))
                                               ORDER BY MD5(CONCAT_WS(0x1f, ${COLS[$t]})) SEPARATOR ''), ''))
         FROM \`$t\`" | tr '\t' ' ')"
@@ -153,6 +154,23 @@ rows=$(digests)
 out=$(deploy "$OLD" 2>&1) || bad "a second deploy of the upgraded database failed: $out"
 check "upgraded: a second deploy changes no row" "$rows" "$(digests)"
 check "upgraded: a second deploy applies nothing" "1" "$(grep -c "at version \([0-9]*\) (was \1)" <<<"$out")"
+
+# ---- a backup and its restore, as the README tells ---------------------------------------------------
+as_app "$OLD" "CALL login_cek('199104172019032011', 'Sukajadi2019')" >/dev/null   # a session row to carry over
+rows=$(digests)
+sessions=$(root "$OLD" -e 'SELECT COUNT(*), MD5(GROUP_CONCAT(sesi_hash ORDER BY sesi_hash)) FROM user_sesi')
+mariadb-dump "${sock[@]}" --single-transaction --routines --events --triggers "$OLD" >"$TMP/backup.sql" \
+  || bad "backup: mariadb-dump failed"
+root -e "CREATE DATABASE $REST CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
+root "$REST" <"$TMP/backup.sql" || bad "restore: loading the dump failed"
+out=$(deploy "$REST" --app-password-file "$TMP/app.pw" 2>&1) || bad "restore: deploy after the restore failed: $out"
+check "restore: every row of every table" "$rows" "$(digests "$REST")"
+check "restore: the sessions and the newer tables too" "$sessions" \
+  "$(root "$REST" -e 'SELECT COUNT(*), MD5(GROUP_CONCAT(sesi_hash ORDER BY sesi_hash)) FROM user_sesi')"
+check "restore: the same version" "$(root "$OLD" -e 'SELECT MAX(versi) FROM versi_skema')" \
+  "$(root "$REST" -e 'SELECT MAX(versi) FROM versi_skema')"
+check "restore: the users log in" "1" \
+  "$(as_app "$REST" "CALL login_cek('198503122010012003', 'Farmasi#2024')" | cut -f1 | grep -cE '^[0-9a-f]{64}$')"
 
 # ---- a failing migration, a migration that would drop data ---------------------------------------------
 cp -r "$REPO/db" "$TMP/db"

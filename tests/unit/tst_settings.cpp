@@ -182,6 +182,36 @@ private slots:
 
     // A settings path that cannot be read as a file (a folder in its place; for a user other than root
     // also a file without read permission) is named, not taken for a missing file.
+    // The example file as installed reads as the built-in parameters; with every key uncommented, as written.
+    void exampleFile() {
+        QFile f(QFINDTESTDATA("../../packaging/farvesta.conf.example"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray example = f.readAll();
+        QTemporaryDir dir;
+        Sources s;
+        s.systemFile = write(dir, "example.conf", example);
+        settings::Result r = settings::load(s, Tdm::builtInParams());
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(servers(r.params), QString("127.0.0.1:30306"));
+        QCOMPARE(r.params.password, QString("!Kubiret5846$"));
+        QVERIFY(!r.params.tls);
+
+        const QString ca = write(dir, "ca.pem", "-----BEGIN CERTIFICATE-----\n");
+        QByteArray every = example;
+        every.replace("\n;server=", "\nserver=").replace("\n;database=", "\ndatabase=").replace("\n;user=", "\nuser=");
+        every.replace("\n;password=", "\npassword=").replace("\n;tls=", "\ntls=");
+        every.replace("\n;tls_ca=/etc/farvesta-karvelo/ca.pem", "\ntls_ca=" + ca.toUtf8());
+        s.systemFile = write(dir, "every.conf", every);
+        r = settings::load(s, Tdm::builtInParams());
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(servers(r.params), QString("db1.dinkes.example:30306,db2.dinkes.example:30306"));
+        QCOMPARE(r.params.database, QString("farmasi_karvelo"));
+        QCOMPARE(r.params.user, QString("farmasi_app"));
+        QCOMPARE(r.params.password, QString("the office's password"));
+        QVERIFY(r.params.tls);
+        QCOMPARE(r.params.tlsCa, ca);
+    }
+
     void unreadableFileIsNamed() {
         QTemporaryDir dir;
         QStringList paths{dir.filePath("folder.conf")};
