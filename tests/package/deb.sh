@@ -55,10 +55,8 @@ for line in "Name=Sistem Informasi Farvesta" "Comment=Persediaan obat dan perbek
             "Categories=Office;" "Exec=farvesta" "Icon=farvesta-karvelo"; do
   check "menu entry: ${line%%=*}" "$line" "$(grep "^${line%%=*}=" "$desk")"
 done
-check "farvesta-db runs the packaged installer" "exec /usr/share/farvesta-karvelo/scripts/db \"\$@\"" \
-  "$(grep '^exec' "$root/usr/bin/farvesta-db")"
-code=0; "$root/usr/share/farvesta-karvelo/scripts/db" deploy --help 2>"$TMP/help" || code=$?
-check "the packaged installer answers deploy --help" "2 1" "$code $(grep -c '^usage: scripts/db deploy' "$TMP/help")"
+code=0; "$root/usr/bin/farvesta-db" deploy --help 2>"$TMP/help" || code=$?
+check "farvesta-db runs the packaged installer: deploy --help" "2 1" "$code $(grep -c '^usage: scripts/db deploy' "$TMP/help")"
 check "the packaged program's version" "farvesta 2.1" "$("$root/usr/bin/farvesta" --version)"
 
 # The unpacked program under Xvfb, with a server that does not answer: it says so and shows the login window.
