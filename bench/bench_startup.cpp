@@ -15,6 +15,7 @@
 
 #include "app/startup.h"
 #include "benchkit.h"
+#include "server/tdm.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int child(int argc, char** argv, bool program, qint64 startedNs) {
     std::unique_ptr<startup::Program> p;
     QWidget minimal;
     if (program) {
-        p = std::make_unique<startup::Program>(false);
+        p = std::make_unique<startup::Program>(Tdm::builtInParams(), false);
     } else {
         minimal.showMaximized();
     }

@@ -10,6 +10,7 @@ DROP FUNCTION IF EXISTS sandi_hash;
 DROP PROCEDURE IF EXISTS sandi_cek_kunci;
 DROP FUNCTION IF EXISTS sesi_batas;
 DROP PROCEDURE IF EXISTS sesi_buat;
+DROP PROCEDURE IF EXISTS sesi_cari;
 DROP PROCEDURE IF EXISTS sesi_pakai;
 DROP PROCEDURE IF EXISTS sesi_admin;
 DROP PROCEDURE IF EXISTS login_cek;
@@ -86,13 +87,13 @@ BEGIN
   INSERT INTO user_sesi (sesi_hash, sesi_user, sesi_dibuat, sesi_dipakai) VALUES (SHA2(p_kunci, 256), p_user, NOW(), NOW());
 END$$
 
--- Every changing call starts here: the var_admin it was given must be the key of a live session of an
+-- Every changing call starts here (sesi_pakai, below): the var_admin it was given must be the key of a live session of an
 -- active user, and from then on the variable holds that user's key, so that rights, the audit trail
 -- and the "made by" columns speak of the real user. Anything else is refused before the change starts.
 -- The checks here and in sesi_admin and dok_cek_unit read with SELECT ... INTO, a read without locks:
 -- a subquery in SET or IF would hold shared locks on the session and user rows to the end of the
 -- caller's transaction, and two calls (or a call and a login) would deadlock on them.
-CREATE DEFINER=__OWNER__ PROCEDURE sesi_pakai(INOUT p_admin TEXT)
+CREATE DEFINER=__OWNER__ PROCEDURE sesi_cari(INOUT p_admin TEXT)
 SQL SECURITY DEFINER
 BEGIN
   DECLARE v_hash CHAR(64) DEFAULT SHA2(IFNULL(p_admin, ''), 256);
@@ -106,6 +107,20 @@ BEGIN
   END IF;
   UPDATE user_sesi SET sesi_dipakai = NOW() WHERE sesi_hash = v_hash AND sesi_dipakai < NOW() - INTERVAL 1 MINUTE;
   SET p_admin = v_user;
+END$$
+
+-- sesi_cari, and refused while the user still has a password someone else chose (the first administrator
+-- of a new installation): only the own-password check and change (which call sesi_cari) are open then.
+CREATE DEFINER=__OWNER__ PROCEDURE sesi_pakai(INOUT p_admin TEXT)
+SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_ganti CHAR(1) DEFAULT '0';
+  CALL sesi_cari(p_admin);
+  SELECT user_ganti_sandi INTO v_ganti FROM `user` WHERE user_uuid = p_admin;
+  IF v_ganti = '1' THEN
+    SIGNAL SQLSTATE '45000'
+      SET MESSAGE_TEXT = 'Password ini dibuat saat pemasangan dan harus diganti dulu lewat "Ubah Password"!';
+  END IF;
 END$$
 
 -- sesi_pakai for the changes that only an administrator makes (users, signing officials).

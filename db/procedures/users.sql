@@ -186,7 +186,7 @@ BEGIN
   DECLARE v_putaran INT;
   DECLARE v_cocok CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL sesi_pakai(var_uuid);
+  CALL sesi_cari(var_uuid);
   IF @@in_transaction = 0 THEN
     SET TRANSACTION ISOLATION LEVEL READ COMMITTED;  -- as login_cek: no gap locks
   END IF;
@@ -216,7 +216,7 @@ BEGIN
   DECLARE v_salt CHAR(32) DEFAULT LOWER(HEX(RANDOM_BYTES(16)));
   DECLARE v_hash CHAR(64);
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
-  CALL sesi_pakai(var_user);
+  CALL sesi_cari(var_user);
   CALL cek_password(var_pass);
   SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());
   START TRANSACTION;
@@ -232,7 +232,8 @@ BEGIN
   IF sandi_hash(v_salt_lama, var_pass, v_putaran_lama) = v_hash_lama THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Password lama dan baru tidak boleh sama!';
   END IF;
-  UPDATE `user` SET user_salt = v_salt, user_hash = v_hash, user_putaran = sandi_putaran() WHERE user_uuid = v_uuid;
+  UPDATE `user` SET user_salt = v_salt, user_hash = v_hash, user_putaran = sandi_putaran(), user_ganti_sandi = '0'
+   WHERE user_uuid = v_uuid;
   DELETE FROM user_cek_pass WHERE cek_user_uuid = v_uuid;
   CALL audit_tulis(v_uuid, 'user', 'UBAH_PASSWORD', v_uuid);
   COMMIT;

@@ -265,7 +265,7 @@ void TfMain::ServerConnect() {
     Connection& c = dm().fdx;
     c.setActive(false);
     c.setActive(true);
-    sb1->setPanelText(0, QStringLiteral("Connected on server : ") + c.params().host);
+    sb1->setPanelText(0, QStringLiteral("Connected on server : ") + settings::display(c.usedServer()));
     sb1->setPanelText(1, QStringLiteral("App Version : ") + app_version);
     sb1->setPanelText(2, QStringLiteral("Database : ") + c.params().database);
 }

@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -62,12 +64,42 @@ QString installerPath(const QUrl& link) {
     return QDir(QDir::tempPath()).filePath(name);
 }
 
+namespace {
+// KB below one MB, MB above, one decimal with the Indonesian comma.
+QString sizeText(qint64 bytes) {
+    const QLocale id(QLocale::Indonesian, QLocale::Indonesia);
+    const bool mb = bytes >= 1024 * 1024;
+    return id.toString(double(bytes) / (mb ? 1024.0 * 1024.0 : 1024.0), 'f', 1) +
+           (mb ? QStringLiteral(" MB") : QStringLiteral(" KB"));
+}
+}  // namespace
+
+QString progressText(qint64 received, qint64 total) {
+    return total > 0 ? QStringLiteral("Mengunduh update aplikasi: %1 dari %2").arg(sizeText(received), sizeText(total))
+                     : QStringLiteral("Mengunduh update aplikasi: %1").arg(sizeText(received));
+}
+
 Download fetch(const QUrl& link) {
     WaitCursor busy;
     QNetworkAccessManager client;  // made for this download and discarded with it
     QNetworkRequest request(link);
     request.setTransferTimeout(30000);  // gives up when nothing arrives for 30 seconds
     QNetworkReply* reply = client.get(request);
+    // The download cannot be declined, but the user sees it move: received and expected size.
+    QProgressDialog progress(progressText(0, -1), QString(), 0, 0);
+    progress.setObjectName(QStringLiteral("updateProgress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumWidth(360);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &progress, [&progress](qint64 received, qint64 total) {
+        progress.setMaximum(total > 0 ? int(total / 1024) + 1 : 0);
+        progress.setValue(total > 0 ? int(received / 1024) : 0);
+        progress.setLabelText(progressText(received, total));
+    });
+    progress.show();
     if (!reply->isFinished()) {
         QEventLoop wait;
         QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);

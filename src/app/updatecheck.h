@@ -38,8 +38,12 @@ struct Download {
     QByteArray body;
     QString error;  // the failure's text when not ok
 };
+// The progress dialog's text: "Mengunduh update aplikasi: 1,5 MB dari 12,0 MB" (the expected size left out
+// while the server has not given it).
+QString progressText(qint64 received, qint64 total);
 // One HTTP GET of the link with the whole body held in memory. An HTTP error status or a network error is a
-// failure. User input waits while it runs.
+// failure. User input waits while it runs; a progress dialog without a cancel button ("updateProgress")
+// shows the size received and expected.
 Download fetch(const QUrl& link);
 
 // Writes the bytes to the path, replacing an existing file only once they are all written. Returns the

@@ -20,6 +20,13 @@ inline constexpr int kDeadlockRetries = 3;      // repeats of a call the server 
 inline constexpr int kDeadlockPauseMillis = 50;  // before the first repeat, doubled before each further one
 }  // namespace waits
 
+// One database server, as reached by the network.
+struct ServerAddress {
+    QString host;
+    int port = builtin::kPort;
+    bool operator==(const ServerAddress&) const = default;
+};
+
 struct ConnParams {
     QString host;
     int port = builtin::kPort;
@@ -32,6 +39,13 @@ struct ConnParams {
     int lockWaitSeconds = waits::kLockWaitSeconds;
     int deadlockRetries = waits::kDeadlockRetries;
     int deadlockPauseMillis = waits::kDeadlockPauseMillis;
+
+    // TLS (the client library's own): the connection is encrypted and the server's certificate is checked
+    // against this CA file; without TLS the connection is plain.
+    bool tls = false;
+    QString tlsCa;
+    // Further servers, tried in order when host:port does not answer.
+    QList<ServerAddress> alternates;
 };
 
 // The seam below the shared query: the MariaDB driver in the program, a recording fake in tests.

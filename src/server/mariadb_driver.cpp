@@ -32,6 +32,14 @@ void MariaDbDriver::connect(const ConnParams& p) {
     const QByteArray init = QByteArrayLiteral("SET SESSION innodb_lock_wait_timeout = ") +
                             QByteArray::number(p.lockWaitSeconds);
     mysql_options(m, MYSQL_INIT_COMMAND, init.constData());
+    const QByteArray ca = p.tlsCa.toLocal8Bit();
+    if (p.tls) {
+        // Encrypted, and only to a server whose certificate the office's CA signed for this host name.
+        const my_bool on = 1;
+        mysql_options(m, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_options(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        mysql_options(m, MYSQL_OPT_SSL_CA, ca.constData());
+    }
     const QByteArray host = p.host.toUtf8(), user = p.user.toUtf8(), pass = p.password.toUtf8(),
                      db = p.database.toUtf8();
     QElapsedTimer clock;

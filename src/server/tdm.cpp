@@ -17,12 +17,36 @@ void Connection::setActive(bool active) {
     }
     if (driver_->connected()) return;
     busy::Scope wait;
-    driver_->connect(params_);
+    const QList<ServerAddress> list = servers();
+    QStringList errors;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const qsizetype k = (used_ + i) % list.size();
+        ConnParams p = params_;
+        p.host = list[k].host;
+        p.port = list[k].port;
+        try {
+            driver_->connect(p);
+            used_ = k;
+            return;
+        } catch (const ConnectError& e) {
+            errors.append(e.message());
+        }
+    }
+    throw ConnectError(errors.join(QLatin1Char('\n')));
+}
+
+QList<ServerAddress> Connection::servers() const {
+    return QList<ServerAddress>{{params_.host, params_.port}} + params_.alternates;
 }
 
 ConnParams Tdm::builtInParams() {
-    return ConnParams{QStringLiteral(FARVESTA_SERVER_HOST), builtin::kPort, QString::fromLatin1(builtin::kDatabase),
-                      QString::fromLatin1(builtin::kAppUser), QString::fromLatin1(builtin::kAppPassword)};
+    ConnParams p;
+    p.host = QString::fromLatin1(builtin::kHost);
+    p.port = builtin::kPort;
+    p.database = QString::fromLatin1(builtin::kDatabase);
+    p.user = QString::fromLatin1(builtin::kAppUser);
+    p.password = QString::fromLatin1(builtin::kAppPassword);
+    return p;
 }
 
 Tdm::Tdm(std::unique_ptr<Driver> driver, ConnParams params)

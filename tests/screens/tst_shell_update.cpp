@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/updatecheck.h"
@@ -155,6 +158,50 @@ private slots:
             QVERIFY(env.seams.opened.isEmpty());
             QCOMPARE(endRequests_, 0);
         }
+    }
+
+    void progressText_data() {
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing yet, size unknown") << qint64(0) << qint64(-1) << "Mengunduh update aplikasi: 0,0 KB";
+        QTest::newRow("part of a known size")
+            << qint64(1536 * 1024) << qint64(12 * 1024 * 1024) << "Mengunduh update aplikasi: 1,5 MB dari 12,0 MB";
+        QTest::newRow("kilobytes, size unknown") << qint64(2048) << qint64(0) << "Mengunduh update aplikasi: 2,0 KB";
+        QTest::newRow("KB of MB") << qint64(1000) << qint64(3 * 1024 * 1024 + 512 * 1024)
+                                  << "Mengunduh update aplikasi: 1,0 KB dari 3,5 MB";
+    }
+    void progressText() {
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        QFETCH(QString, text);
+        QCOMPARE(update::progressText(received, total), text);
+    }
+
+    // While the installer downloads, a progress dialog without a cancel button shows; it is gone afterwards.
+    void downloadShowsProgress() {
+        LocalHttp http;
+        http.body = QByteArray(300 * 1024, 'x');
+        QStringList seen;
+        bool cancellable = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+                    if (seen.isEmpty() || seen.last() != p->labelText()) seen.append(p->labelText());
+                    cancellable = cancellable || p->findChild<QPushButton*>() != nullptr;
+                    QCOMPARE(p->objectName(), QString("updateProgress"));
+                }
+        });
+        poll.start(0);
+        const update::Download d = update::fetch(QUrl(http.url("/setup.exe")));
+        poll.stop();
+        QVERIFY(d.ok);
+        QCOMPARE(d.body.size(), 300 * 1024);
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first(), QString("Mengunduh update aplikasi: 0,0 KB"));
+        QVERIFY(!cancellable);
+        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<QProgressDialog*>(w) || !w->isVisible());
     }
 
     // What the server gives cannot be read: its own text, no update, and the program goes on.

@@ -279,7 +279,11 @@ private slots:
                          ".* TO 'farmasi_app'@'127.0.0.1';"
                          " GRANT EXECUTE ON " +
                          db + ".* TO 'farmasi_app'@'localhost'; USE " + db + ";\n";
-        for (const QString f : {"schema.sql", "schema_security.sql", "procedures/app.sql", "procedures/users.sql"})
+        QStringList files{"schema.sql"};
+        const QDir migrations(QFINDTESTDATA("../../db/migrations"));
+        for (const QString& m : migrations.entryList({"*.sql"}, QDir::Files, QDir::Name)) files.append("migrations/" + m);
+        files << "procedures/app.sql" << "procedures/users.sql";
+        for (const QString& f : files)
             script += dbFile(f).replace("__OWNER__", "`farmasi_owner`@`localhost`") + "\n";
         script +=
             "INSERT INTO unit VALUES ('u1', 'Gudang Uji', 'i');"

@@ -49,6 +49,11 @@ void FakeDriver::failConnects(int count, const QString& message) {
 }
 
 void FakeDriver::connect(const ConnParams& params) {
+    connectAttempts.append(params);
+    if (downServers.contains(QStringLiteral("%1:%2").arg(params.host).arg(params.port))) {
+        events.append(QStringLiteral("connect failed"));
+        throw ConnectError(QStringLiteral("Can't connect to server on '%1' (111)").arg(params.host));
+    }
     readTimeout_ = params.readTimeoutSeconds;
     if (failConnects_ > 0) {
         --failConnects_;

@@ -43,6 +43,8 @@ public:
     void errorFor(const QString& procedure, const QString& message);
     // The next `count` connects fail with `message`.
     void failConnects(int count = 1, const QString& message = QStringLiteral("Can't connect to server"));
+    // Servers ("host:port") that never answer: a connect to one fails with the library's wording.
+    QStringList downServers;
 
     void connect(const ConnParams& params) override;
     void disconnect() override;
@@ -53,11 +55,13 @@ public:
     static QString procedureOf(const QString& text) { return ::procedureOf(text); }
 
     QList<Call> calls;   // every statement run
+    QList<ConnParams> connectAttempts;  // the parameters of every connect, answered or not
     QStringList events;  // "connect", "connect failed", "close", "open <text>", "exec <text>"
     int connects = 0;
     void clear() {
         calls.clear();
         events.clear();
+        connectAttempts.clear();
         connects = 0;
     }
 

@@ -56,10 +56,10 @@ Seams::~Seams() {
     shell::setHandler(nullptr);
 }
 
-FakeEnv::FakeEnv() {
+FakeEnv::FakeEnv(ConnParams params) {
     auto driver = std::make_unique<FakeDriver>();
     fake = driver.get();
-    data = std::make_unique<Tdm>(std::move(driver), Tdm::builtInParams());
+    data = std::make_unique<Tdm>(std::move(driver), std::move(params));
     main = std::make_unique<TfMain>();
 }
 

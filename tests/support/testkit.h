@@ -46,7 +46,7 @@ public:
 // The recording fake driver behind a fresh data module and main window, with seams installed.
 class FakeEnv {
 public:
-    FakeEnv();
+    explicit FakeEnv(ConnParams params = Tdm::builtInParams());
     ~FakeEnv();
     FakeDriver* fake;  // owned by the data module
     std::unique_ptr<Tdm> data;

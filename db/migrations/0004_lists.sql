@@ -5,4 +5,4 @@
 
 SET NAMES utf8mb4;
 
-ALTER TABLE unit ADD KEY ix_unit_daftar (unit_jenis DESC, unit_nama, unit_uuid);
+ALTER TABLE unit ADD KEY IF NOT EXISTS ix_unit_daftar (unit_jenis DESC, unit_nama, unit_uuid);
