@@ -2,6 +2,7 @@
 
 #include "admin/admin.h"
 #include "masters/sediaan.h"
+#include "reports/laporan.h"
 #include "transactions/kinds.h"
 
 namespace startup {
@@ -9,5 +10,6 @@ void registerLookupCallers() {
     registerSediaanLookupCallers();
     registerDocumentLookupCallers();
     registerAdminLookupCallers();
+    registerReportLookupCallers();
 }
 }  // namespace startup

@@ -41,6 +41,10 @@ public:
     QStringList problems;
     QStringList opened;  // paths given to the desktop shell
     bool shellResult = true;
+    // The save-file dialog: each asking takes the next path (empty: cancelled) and is recorded as
+    // "caption|suggested name|filter".
+    std::deque<QString> saveAnswers;
+    QStringList saveAsked;
 };
 
 // The recording fake driver behind a fresh data module and main window, with seams installed.
