@@ -1,6 +1,7 @@
 // One operation through the data module (connect, a one-row procedure call, read, close) against a
 // bare Connector/C loop doing the same on the same server. Prints the medians and their ratio.
 //   FARVESTA_DB_PORT=30407 build/bench/bench_call [iterations]
+#include "benchkit.h"
 #include <mysql.h>
 
 #include <QCoreApplication>
@@ -11,11 +12,6 @@
 
 #include "server/mariadb_driver.h"
 #include "server/tdm.h"
-
-static double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

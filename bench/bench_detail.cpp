@@ -4,6 +4,7 @@
 //   FARVESTA_DB_PORT=31108 build/bench/bench_detail [iterations]
 // The document ("BENCH/DETAIL/2000", warehouse, demo login) is made through the procedures on the first run
 // and found again afterwards.
+#include "benchkit.h"
 #include <mysql.h>
 
 #include <QApplication>
@@ -27,11 +28,6 @@ namespace {
 
 constexpr int kLines = 2000;
 const QString kNumber = QStringLiteral("BENCH/DETAIL/2000");
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // One call through the data module, opened or executed; the first column of every row when opened.
 QList<QStringList> call(Tdm& data, const QString& text, const QList<QPair<QString, QString>>& params, bool open,

@@ -8,6 +8,7 @@
 // The data is made on first use (about two minutes for the million lines) and kept, marked "Bench"; the
 // tables' statistics are refreshed after the bulk load, as the server does on its own after large changes.
 //   FARVESTA_DB_DIR=... FARVESTA_DB_PORT=... build/bench/bench_sediaan [runs]
+#include "benchkit.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -26,27 +27,6 @@
 #include "widgets/stringgrid.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs SQL as root over the server's socket; returns the output rows.
-QStringList rootSql(const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"),
-             QStringLiteral("--socket=") + qEnvironmentVariable("FARVESTA_DB_DIR") + QStringLiteral("/mysqld.sock"),
-             QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("farmasi_karvelo")});
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30 * 60 * 1000) || p.exitCode() != 0) {
-        fprintf(stderr, "setup failed: %s\n", p.readAllStandardError().constData());
-        exit(1);
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 const QString kKeyword = QStringLiteral("BenchSed ");
 
@@ -120,18 +100,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? atoi(argv[1]) : 7;
-    ConnParams p = Tdm::builtInParams();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = qEnvironmentVariableIntValue("FARVESTA_DB_PORT");
-    if (!p.port || qEnvironmentVariableIsEmpty("FARVESTA_DB_DIR")) {
-        fprintf(stderr, "set FARVESTA_DB_DIR and FARVESTA_DB_PORT\n");
-        return 2;
-    }
-    msg::setHandler([](msg::Kind, const QString& text) {
-        fprintf(stderr, "message: %s\n", qPrintable(text));
-        exit(1);
-        return false;
-    });
+    const ConnParams p = benchServer();
     makeCatalogue();
     const QString unit10k = makeUnit(10000);
     const QString unit1m = makeUnit(1000000);
@@ -141,28 +110,16 @@ int main(int argc, char** argv) {
 
     // 1. The sediaan list.
     const QString search = QStringLiteral("CALL `sediaan_tampildata`(:var_keyword) ");
-    std::vector<double> bare, screen;
     TfmSediaan list;
     list.edKeyword->setText(kKeyword);
-    int rows = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        op::run(op::kConnectSistem, [&](Query& q) {
-            op::prepare(q, search, {{QStringLiteral("var_keyword"), kKeyword}});
-            q.open();
-            rows = q.recordCount();
-        });
-        bare.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        list.btFilterClick();
-        screen.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    const BareAndScreen r =
+        bareAgainstScreen(runs, search, {{QStringLiteral("var_keyword"), kKeyword}}, [&] { list.btFilterClick(); });
+    const int rows = r.rows;
     if (rows != 100000 || list.sgData->rowCount() != 100001) {
         fprintf(stderr, "expected 100000 records, got %d\n", rows);
         return 1;
     }
-    const double b = median(bare), s = median(screen);
+    const double b = r.bare, s = r.screen;
     printf(
         "sediaan list, %d records x 25 columns, median of %d: bare fetch %.1f ms, filter to last column sized "
         "%.1f ms, ratio %.2f (target 1.5)\n",

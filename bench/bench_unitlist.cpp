@@ -5,6 +5,7 @@
 //  2. the memory the filled grid holds against the UTF-8 size of the result (target: at most 3 times).
 // The units are made as root on first use (a few seconds) and kept, named "Bench Unit ...".
 //   FARVESTA_DB_DIR=... FARVESTA_DB_PORT=... build/bench/bench_unitlist [runs]
+#include "benchkit.h"
 #include <mysql.h>
 
 #include <QApplication>
@@ -23,27 +24,6 @@
 #include "widgets/stringgrid.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs SQL as root over the server's socket; returns the output rows.
-QStringList rootSql(const QString& sql) {
-    QProcess p;
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"),
-             QStringLiteral("--socket=") + qEnvironmentVariable("FARVESTA_DB_DIR") + QStringLiteral("/mysqld.sock"),
-             QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("farmasi_karvelo")});
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(10 * 60 * 1000) || p.exitCode() != 0) {
-        fprintf(stderr, "setup failed: %s\n", p.readAllStandardError().constData());
-        exit(1);
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
 
 const char* const kKeyword = "Bench Unit ";
 constexpr int kUnits = 100000;
@@ -75,19 +55,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int runs = argc > 1 ? atoi(argv[1]) : 7;
-    ConnParams p = Tdm::builtInParams();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = qEnvironmentVariableIntValue("FARVESTA_DB_PORT");
-    if (!p.port || qEnvironmentVariable("FARVESTA_DB_DIR").isEmpty()) {
-        fprintf(stderr, "set FARVESTA_DB_DIR and FARVESTA_DB_PORT\n");
-        return 2;
-    }
+    const ConnParams p = benchServer();
     makeUnits();
-    msg::setHandler([](msg::Kind, const QString& text) {
-        fprintf(stderr, "message: %s\n", qPrintable(text));
-        exit(1);
-        return false;
-    });
 
     Tdm data(std::make_unique<MariaDbDriver>(), p);
     TfmUnit screen;

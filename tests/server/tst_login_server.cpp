@@ -10,12 +10,7 @@
 #include "widgets/ribbon.h"
 
 namespace {
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
+struct RealEnv : ServerEnv {
     void login(const QString& nip, const QString& pass) {
         main->edUsername->setText(nip);
         main->edPassword->setText(pass);

@@ -46,13 +46,7 @@ public:
 };
 
 namespace {
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-};
+using RealEnv = ServerEnv;
 
 // Records of this run, named with a tag of its own so that neither the demo nor other runs get in the way.
 struct Fixture {

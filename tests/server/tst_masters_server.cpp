@@ -15,13 +15,7 @@
 
 namespace {
 
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-};
+using RealEnv = ServerEnv;
 
 // A text as an SQL literal that no escaping can get wrong.
 QString hx(const QString& s) {

@@ -14,18 +14,13 @@
 #include "server/query.h"
 #include "server/resultset.h"
 #include "services/operation.h"
+#include "transactions/cetak.h"
 #include "testkit.h"
 #include "widgets/stringgrid.h"
 
 namespace {
 
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-};
+using RealEnv = ServerEnv;
 
 using Row = QHash<QString, QString>;
 using Params = std::initializer_list<std::pair<QString, QString>>;
@@ -385,6 +380,40 @@ private slots:
         QVERIFY(mutasi(fx.gudang, from, to).isEmpty());
         QVERIFY(kartu(fx.gudang, fx.obat, "", from, to).isEmpty());
         QCOMPARE(env.seams.messages, (QList<Message>{warning(message), warning(message)}));
+    }
+
+    // The printed note of a document: its header, its lines and its unit's signing officials, none of
+    // another unit's; a unit without an official gets none.
+    void printedNoteOfADocument() {
+        RealEnv env;
+        const QString keluar = fx.docs[6];  // Alokasi Keluar SBBK/7, one line of the odd batch
+        cetak::Note n;
+        QVERIFY(cetak::read(keluar, n));
+        QCOMPARE(n.judul, QString("Surat Bukti Barang Keluar"));
+        QCOMPARE(n.nomor, QString("SBBK/7"));
+        QCOMPARE(n.tanggal, QString("07-07-2025"));
+        QCOMPARE(n.lawanLabel, QString("Unit Tujuan"));
+        QCOMPARE(n.lawan, "Puskesmas " + fx.tag);
+        QCOMPARE(n.lines.size(), 1);
+        QCOMPARE(n.lines[0], (QStringList{fx.obatNama, "Strip " + fx.tag, kBatchAneh, "31-01-2031", "20", "2.500,55",
+                                          "50.011,00"}));
+        QCOMPARE(n.nilai, QString("50.011,00"));
+        QVERIFY(n.officials.isEmpty());
+        rootSql("SET NAMES utf8mb4; INSERT INTO specimen (specimen_unit_uuid, specimen_nip, specimen_nama, specimen_jabatan) "
+                "VALUES (" + lit(fx.gudang) + ", '198001012005011001', 'Dra. Siti \"Ani\" Ö', 'Kepala Gudang'), (" +
+                lit(fx.pkm) + ", '', 'Orang Lain', 'Kepala Puskesmas');");
+        QVERIFY(cetak::read(fx.docs[0], n));
+        QCOMPARE(n.judul, QString("Berita Acara Penerimaan Barang"));
+        QCOMPARE(n.lawanLabel, QString("Sumber Dana"));
+        QCOMPARE(n.lawan, "APBD " + fx.tag);
+        QCOMPARE(n.lines.size(), 4);
+        QCOMPARE(n.officials.size(), 1);
+        QCOMPARE(n.officials[0].nama, QString("Dra. Siti \"Ani\" Ö"));
+        QCOMPARE(n.officials[0].nip, QString("198001012005011001"));
+        QCOMPARE(n.officials[0].jabatan, QString("Kepala Gudang"));
+        env.seams.messages.clear();
+        QVERIFY(!cetak::read(QStringLiteral("no-such-document"), n));
+        QCOMPARE(env.seams.messages, QList<Message>{warning("Data tidak tersedia!")});
     }
 
     // The whole flow through the screen: the filter typed, one call, the rows of the unit in the grid.

@@ -11,13 +11,7 @@
 #include "testkit.h"
 
 namespace {
-struct RealEnv {
-    RealEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) { main = std::make_unique<TfMain>(); }
-    ~RealEnv() { main.reset(); }
-    Seams seams;
-    Tdm data;
-    std::unique_ptr<TfMain> main;
-};
+using RealEnv = ServerEnv;
 
 QString sqlText(const QString& s) {
     QString e = s;

@@ -65,6 +65,13 @@ Seams::~Seams() {
     save_dialog::setHandler(nullptr);
 }
 
+ServerEnv::ServerEnv() : data(std::make_unique<MariaDbDriver>(), testServerParams()) {
+    main = std::make_unique<TfMain>();
+}
+ServerEnv::~ServerEnv() {
+    main.reset();
+}
+
 FakeEnv::FakeEnv() {
     auto driver = std::make_unique<FakeDriver>();
     fake = driver.get();

@@ -62,6 +62,16 @@ public:
     bool connectionActive() const { return data->fdx.active(); }
 };
 
+// The real MariaDB driver against the private test server behind a fresh data module and main window, with
+// seams installed: the server tests' environment.
+struct ServerEnv {
+    ServerEnv();
+    ~ServerEnv();
+    Seams seams;
+    Tdm data;
+    std::unique_ptr<TfMain> main;
+};
+
 // Connection parameters of the private test server (FARVESTA_DB_PORT); fails the test when not set.
 ConnParams testServerParams();
 
