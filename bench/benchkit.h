@@ -10,6 +10,14 @@
 //    from the fetched result on every run, and its select must give the same hash, or the run stops.
 #pragma once
 
+#include "server/query.h"
+#include "server/tdm.h"
+#include "services/operation.h"
+#include "widgets/seams.h"
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 #include <mysql.h>
 #include <unistd.h>
 
@@ -201,6 +209,55 @@ inline qint64 residentBytes() {
 // Reports a figure against the floor; the ratio is of medians taken in the same run.
 inline void printRatio(const char* what, double ms, double floorMs) {
     printf("  %-58s %10.2f ms  %5.2f x floor\n", what, ms, ms / floorMs);
+}
+
+// The benchmark server's parameters (127.0.0.1, FARVESTA_DB_PORT; FARVESTA_DB_DIR for root access); ends the
+// benchmark when either is not set. Any message of the program ends it as well: a benchmark that met one
+// measured nothing.
+inline ConnParams benchServer() {
+    ConnParams p = Tdm::builtInParams();
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = qEnvironmentVariableIntValue("FARVESTA_DB_PORT");
+    if (!p.port || qEnvironmentVariableIsEmpty("FARVESTA_DB_DIR")) {
+        fprintf(stderr, "set FARVESTA_DB_DIR and FARVESTA_DB_PORT\n");
+        exit(2);
+    }
+    msg::setHandler([](msg::Kind, const QString& text) {
+        fprintf(stderr, "message: %s\n", qPrintable(text));
+        exit(1);
+        return false;
+    });
+    return p;
+}
+
+// A screen's filter against the bare fetch of its call: `runs` times the call alone through the data module
+// (connect, call, open, close), then the screen's handler; the medians in milliseconds and the records the
+// call found.
+struct BareAndScreen {
+    double bare = 0, screen = 0;
+    int rows = 0;
+};
+inline BareAndScreen bareAgainstScreen(int runs, const QString& text,
+                                       std::initializer_list<std::pair<QString, QString>> params,
+                                       const std::function<void()>& screen) {
+    std::vector<double> bare, shown;
+    BareAndScreen out;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        op::run(op::kConnectSistem, [&](Query& q) {
+            op::prepare(q, text, params);
+            q.open();
+            out.rows = q.recordCount();
+        });
+        bare.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        screen();
+        shown.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    out.bare = median(bare);
+    out.screen = median(shown);
+    return out;
 }
 
 }  // namespace bench

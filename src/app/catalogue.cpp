@@ -5,6 +5,7 @@
 #include "lookups/lookups.h"
 #include "masters/masters.h"
 #include "masters/sediaan.h"
+#include "reports/laporan.h"
 #include "transactions/kinds.h"
 #include "transactions/lines.h"
 
@@ -17,5 +18,6 @@ QStringList clientStatements() {
     all << documentStatements();
     all << lineStatements();
     all << adminStatements();
+    all << reportStatements();
     return all;
 }

@@ -8,6 +8,7 @@
 #include "admin/ubahpassword.h"
 #include "masters/masters.h"
 #include "masters/sediaan.h"
+#include "reports/laporan.h"
 #include "transactions/translist.h"
 #include "widgets/pagescreen.h"
 #include "widgets/seams.h"
@@ -22,7 +23,7 @@ const QString k2024 = QStringLiteral("01/01/2024");  // reads the same day-first
 // The launch table, in ribbon order. A screen joins with one row: `opens<TfmUnit>({...})` names its class and
 // factory; its group places its button and action on the ribbon. A row without a factory does nothing visible.
 std::vector<Command>& rows() {
-    using group::Master, group::Setting, group::TransaksiKeluar, group::TransaksiMasuk;
+    using group::Laporan, group::Master, group::Setting, group::TransaksiKeluar, group::TransaksiMasuk;
     static std::vector<Command> t{
         opens<TftStokAwal>({.action = "actStokAwal",
                             .caption = "Stok Awal",
@@ -141,6 +142,13 @@ std::vector<Command>& rows() {
                                .opens = Opens::Dialog,
                                .filter = false,
                                .windowCaption = "Ubah Password"}),
+
+        opens<TfrLaporan>({.action = "actLaporan",
+                           .caption = "Laporan",
+                           .group = Laporan,
+                           .width = 0.9,
+                           .height = 0.8,
+                           .pageCaption = "Laporan"}),
     };
     return t;
 }

@@ -31,6 +31,7 @@ inline const Group TransaksiMasuk{QStringLiteral("Transaksi"), 7, 0};
 inline const Group TransaksiKeluar{QStringLiteral("Transaksi"), 8, 1};
 inline const Group Master{QStringLiteral("Master"), 9, 2};
 inline const Group Setting{QStringLiteral("Setting"), 4, 3};
+inline const Group Laporan{QStringLiteral("Laporan"), 11, 5};
 }  // namespace group
 
 enum class Opens {

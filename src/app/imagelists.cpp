@@ -40,7 +40,7 @@ QList<QIcon> menu32() {
 }
 
 QList<QIcon> action16() {
-    return load({"doc_in", "doc_out", "master", "setting", "about"}, 16);
+    return load({"doc_in", "doc_out", "master", "setting", "about", "report"}, 16);
 }
 
 QIcon programIcon() {

@@ -8,6 +8,7 @@
 #include "app/imagelists.h"
 #include "app/tfmain.h"
 #include "masters/sediaan.h"
+#include "reports/laporan.h"
 #include "server/tdm.h"
 #include "transactions/detailedit.h"
 #include "transactions/kinds.h"
@@ -17,6 +18,7 @@ void registerLookupCallers() {
     registerSediaanLookupCallers();
     registerDocumentLookupCallers();
     registerAdminLookupCallers();
+    registerReportLookupCallers();
 }
 
 Program::Program(const ConnParams& params, bool checkForUpdate) {

@@ -137,12 +137,14 @@ const std::pair<const char*, QAction * TfMain::*> kNamedActions[] = {
     {"actSpecimen", &TfMain::actSpecimen},
     {"actUser", &TfMain::actUser},
     {"actUbahPassword", &TfMain::actUbahPassword},
+    {"actLaporan", &TfMain::actLaporan},
 };
 
 const std::pair<const char*, RibbonPane * TfMain::*> kNamedPanes[] = {
     {"Transaksi", &TfMain::paneTransaksi},
     {"Master", &TfMain::paneMaster},
     {"Setting", &TfMain::paneSetting},
+    {"Laporan", &TfMain::paneLaporan},
 };
 }  // namespace
 
@@ -192,11 +194,9 @@ void TfMain::buildRibbon() {
         last = &c.group;
         pane->addAction(action(c.action), images32.value(c.ribbonImage >= 0 ? c.ribbonImage : c.group.ribbonImage));
     }
-    paneLaporan = TabLogIn->addPane(QStringLiteral("Laporan"));
-    paneAction = TabLogIn->addPane(QStringLiteral("Action"));
-    // The reports are not part of this program: their buttons are shown disabled and never react.
-    paneLaporan->addButton(QStringLiteral("Laporan"), images32.value(11))->setEnabled(false);
+    // The dashboard is not built yet: its button is shown disabled and never reacts.
     paneLaporan->addButton(QStringLiteral("Monitoring"), images32.value(6))->setEnabled(false);
+    paneAction = TabLogIn->addPane(QStringLiteral("Action"));
 
     RibbonButton* logout = paneAction->addButton(QStringLiteral("Logout"), images32.value(1));
     connect(logout, &QToolButton::clicked, this, &TfMain::Logout);

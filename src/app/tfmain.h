@@ -110,6 +110,7 @@ public:
     QAction* actSpecimen = nullptr;
     QAction* actUser = nullptr;
     QAction* actUbahPassword = nullptr;
+    QAction* actLaporan = nullptr;
     QAction* actAbout = nullptr;
     // The action of a command by its name ("actMasterUnit"), or null.
     QAction* action(const QString& name) const;

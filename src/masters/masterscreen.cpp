@@ -18,6 +18,7 @@
 #include "services/session.h"
 #include "server/query.h"
 #include "widgets/controls.h"
+#include "widgets/gridexport.h"
 #include "widgets/seams.h"
 #include "widgets/stringgrid.h"
 
@@ -100,6 +101,9 @@ MasterList::MasterList(const MasterSpec& spec, QWidget* parent) : PageScreen(par
     bottom->addWidget(btHapus);
     bottom->addSpacing(24);
     bottom->addStretch(1);
+    btExport = gridexport::button(this, pg, sgData);
+    bottom->addWidget(btExport);
+    bottom->addSpacing(12);
     lbJumlah = new QLabel(kCountInitial, pg);
     lbJumlah->setObjectName(QStringLiteral("lbJumlah"));
     bottom->addWidget(lbJumlah);

@@ -211,6 +211,7 @@ public:
     QPushButton* btTambah = nullptr;  // objectNames from the descriptor
     QPushButton* btUbah = nullptr;    // null when the master has no "Ubah"
     QPushButton* btHapus = nullptr;
+    QPushButton* btExport = nullptr;  // saves the grid as a file
     QLabel* lbJumlah = nullptr;
 
 public slots:

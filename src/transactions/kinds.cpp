@@ -4,6 +4,7 @@
 #include "lookups/lookups.h"
 #include "lookups/pilihsediaan.h"
 #include "services/status.h"
+#include "transactions/cetak.h"
 #include "transactions/detailedit.h"
 #include "transactions/lines.h"
 #include "transactions/transedit.h"
@@ -373,6 +374,6 @@ QStringList documentStatements() {
     QStringList all;
     for (const DocKind& k : docKinds())
         all << docsql::list(k) << docsql::headerRead(k) << docsql::create(k) << docsql::change(k);
-    all << docsql::kHapus << status::kCekStatus << status::kUpdateStatus;
+    all << docsql::kHapus << status::kCekStatus << status::kUpdateStatus << cetak::kCall;
     return all;
 }

@@ -14,6 +14,7 @@
 #include "services/status.h"
 #include "transactions/detailedit.h"
 #include "transactions/translist.h"
+#include "widgets/gridexport.h"
 #include "widgets/controls.h"
 #include "widgets/stringgrid.h"
 
@@ -218,6 +219,9 @@ void TransDetail::buildButtonBar() {
     h->addWidget(btUbah);
     h->addWidget(btHapus);
     h->addStretch(1);
+    btExport = gridexport::button(this, bar, sgData);
+    h->addWidget(btExport);
+    h->addSpacing(12);
     lbJumlah = new QLabel(kCountInitial, bar);
     lbJumlah->setObjectName(QStringLiteral("lbJumlah"));
     lbJumlah->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

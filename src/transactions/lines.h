@@ -76,6 +76,7 @@ public:
     QPushButton* btTambah = nullptr;
     QPushButton* btUbah = nullptr;
     QPushButton* btHapus = nullptr;
+    QPushButton* btExport = nullptr;  // saves the grid as a file
     QLabel* lbJumlah = nullptr;
 
 public slots:

@@ -17,6 +17,8 @@
 #include "services/status.h"
 #include "transactions/lines.h"
 #include "transactions/transedit.h"
+#include "transactions/cetak.h"
+#include "widgets/gridexport.h"
 #include "widgets/controls.h"
 #include "widgets/dateedit.h"
 #include "widgets/stringgrid.h"
@@ -110,13 +112,19 @@ void TransList::buildButtonBar() {
     btHapus = flatButton(QStringLiteral("btHapus"), QStringLiteral("Hapus"), bar, 68);
     btDetail = flatButton(QStringLiteral("btDetail"), QStringLiteral("Detail"), bar, 92);
     btStatus = flatButton(QStringLiteral("btStatus"), QStringLiteral("Ubah Status"), bar, 92);
+    btCetak = flatButton(QStringLiteral("btCetak"), QStringLiteral("Cetak"), bar, 68);
     h->addWidget(btTambah);
     h->addWidget(btUbah);
     h->addWidget(btHapus);
     h->addSpacing(24);
     h->addWidget(btDetail);
     h->addWidget(btStatus);
+    h->addWidget(btCetak);
+    connect(btCetak, &QPushButton::clicked, this, &TransList::btCetakClick);
     h->addStretch(1);
+    btExport = gridexport::button(this, bar, sgData);
+    h->addWidget(btExport);
+    h->addSpacing(12);
     lbJumlah = new QLabel(kCountInitial, bar);
     lbJumlah->setObjectName(QStringLiteral("lbJumlah"));
     lbJumlah->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -241,6 +249,14 @@ void TransList::btUbahClick() {
     if (!found) return;
     desktop::centre(d.get());
     modal::exec(d.get());
+}
+
+void TransList::btCetakClick() {
+    if (sgData->rowCount() < 2) {
+        msg::information(QStringLiteral("Tidak ada data yang bisa dicetak!"));
+        return;
+    }
+    cetak::print(this, selectedKey());
 }
 
 void TransList::btHapusClick() {

@@ -51,6 +51,8 @@ public:
     QPushButton* btHapus = nullptr;
     QPushButton* btDetail = nullptr;
     QPushButton* btStatus = nullptr;
+    QPushButton* btCetak = nullptr;  // prints the selected document as its unit's note
+    QPushButton* btExport = nullptr;  // saves the grid as a file
     QLabel* lbJumlah = nullptr;
 
     // The status menu.
@@ -68,6 +70,7 @@ public slots:
     // Opens the document's line list; the line list arrives with the lines of the documents.
     void btDetailClick();
     void btStatusClick();
+    void btCetakClick();
     void btn1Click();
     void btn2Click();
     void Draft1Click();

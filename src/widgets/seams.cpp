@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QDialog>
 #include <QMessageBox>
 #include <QScreen>
@@ -120,6 +121,19 @@ void setHandler(Handler handler) {
     g_handler = std::move(handler);
 }
 }  // namespace shell
+
+namespace save_dialog {
+namespace {
+Handler g_handler;
+}
+QString ask(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter) {
+    if (g_handler) return g_handler(caption, suggestedName, filter);
+    return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
+}
+void setHandler(Handler handler) {
+    g_handler = std::move(handler);
+}
+}  // namespace save_dialog
 
 WaitCursor::WaitCursor() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -52,6 +52,13 @@ using Handler = std::function<bool(const QString&)>;
 void setHandler(Handler handler);
 }  // namespace shell
 
+// The save-file dialog: the path chosen for a new file, empty when the user cancelled.
+namespace save_dialog {
+QString ask(QWidget* parent, const QString& caption, const QString& suggestedName, const QString& filter);
+using Handler = std::function<QString(const QString& caption, const QString& suggestedName, const QString& filter)>;
+void setHandler(Handler handler);
+}  // namespace save_dialog
+
 // Shows the wait cursor for as long as it lives (in a program with a GUI).
 class WaitCursor {
 public:

@@ -88,8 +88,14 @@ int GridModel::rowCount(const QModelIndex& parent) const {
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return cell(index.column(), index.row() + (fixedRows_ > 0 ? 1 : 0));
+    if (!index.isValid()) return {};
+    const int r = index.row() + (fixedRows_ > 0 ? 1 : 0);
+    if (role == Qt::BackgroundRole && background) {
+        const QColor c = background(index.column(), r);
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    if (role != Qt::DisplayRole) return {};
+    return cell(index.column(), r);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

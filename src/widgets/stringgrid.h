@@ -1,7 +1,9 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QColor>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 // Cells of a string grid in one compact store: every text's UTF-8 bytes in one arena, converted to
@@ -37,6 +39,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     qsizetype memoryBytes() const;
+
+    // The background of a record cell (column, row counted with the header), or an invalid colour for the
+    // view's own; none by default.
+    std::function<QColor(int c, int r)> background;
 
 private:
     struct Ref {

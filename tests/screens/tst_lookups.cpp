@@ -586,6 +586,7 @@ private slots:
             {"TfPilihSediaan", "ftAlokasiMasuk_Detail_Edit", "TftAlokasiMasuk_Detail_Edit", cat},
             {"TfPilihSediaan", "ftAlokasiKeluar_Detail_Edit", "TftAlokasiKeluar_Detail_Edit", stock},
             {"TfPilihSediaan", "ftReturMasuk_Detail_Edit", "TftReturMasuk_Detail_Edit", stock},
+            {"TfPilihSediaan", "TfrLaporan", "TfrLaporan", cat},  // the sediaan of "Kartu Stok"
         };
         for (const Row& e : expected) {
             const lookup::CallerRow* row = lookup::findCaller(e.lookup, e.pemanggil);

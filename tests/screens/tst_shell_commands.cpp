@@ -163,8 +163,13 @@ private slots:
         for (const auto& c : commands::table()) actions << c.action;
         QStringList expected;
         for (const Expected& e : kPages) expected << e.action;
-        expected << "actUbahPassword";
+        expected << "actUbahPassword" << "actLaporan";
         QCOMPARE(actions, expected);
+        const commands::Command* laporan = commands::find("actLaporan");
+        QVERIFY(laporan);
+        QCOMPARE(laporan->screenClass, QString("TfrLaporan"));
+        QCOMPARE(laporan->pageCaption, QString("Laporan"));
+        QCOMPARE(laporan->group.pane, QString("Laporan"));
         const commands::Command* pw = commands::find("actUbahPassword");
         QVERIFY(pw);
         QCOMPARE(pw->screenClass, QString("TfUbahPassword"));
@@ -381,6 +386,7 @@ private slots:
             QSize size;
             QPoint pos;
             int calls = -1;
+            bool filters = false;
             QStringList problems;
         } seen;
         auto look = [&](QDialog* d) {
@@ -389,7 +395,10 @@ private slots:
             seen.size = d->size();
             seen.pos = d->pos();
             seen.calls = int(env.fake->calls.size());
-            if (auto* s = qobject_cast<PageScreen*>(d)) seen.page = s->pageCaption();
+            if (auto* s = qobject_cast<PageScreen*>(d)) {
+                seen.page = s->pageCaption();
+                seen.filters = s->filtersOnOpen();
+            }
             auto text = [&](const char* name) {
                 auto* e = d->findChild<QLineEdit*>(name);
                 if (!e) seen.problems << QString("no %1").arg(name);
@@ -426,9 +435,14 @@ private slots:
             QCOMPARE(seen.pos, QPoint((1920 - size.width()) / 2, (1080 - size.height()) / 2));
             QCOMPARE(seen.title, QString());
             QCOMPARE(seen.page, row->pageCaption);
-            QCOMPARE(seen.calls, 1);  // the filter's one statement, before the showing
-            QCOMPARE(env.fake->events.first(), QString("connect"));
-            QCOMPARE(env.fake->events.last(), QString("close"));
+            if (seen.filters) {
+                QCOMPARE(seen.calls, 1);  // the filter's one statement, before the showing
+                QCOMPARE(env.fake->events.first(), QString("connect"));
+                QCOMPARE(env.fake->events.last(), QString("close"));
+            } else {
+                QCOMPARE(seen.calls, 0);  // the report screen reads nothing before "Tampilkan"
+                QVERIFY(env.fake->events.isEmpty());
+            }
         }
         CHECK_NO_PROBLEMS(env.seams);
     }

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(layoutOf(panes[1]), (QStringList{"Unit (9)", "Sediaan (9)", "Bahan (9)", "Jenis (9)", "Satuan (9)",
                                                   "Program (9)", "Sumber Dana (9)", "PBF (9)", "Principal (9)"}));
         QCOMPARE(layoutOf(panes[2]), (QStringList{"Specimen (5)", "User (4)", "Ubah Password (4)"}));
-        QCOMPARE(layoutOf(panes[3]), (QStringList{"Laporan (11) disabled", "Monitoring (6) disabled"}));
+        QCOMPARE(layoutOf(panes[3]), (QStringList{"Laporan (11)", "Monitoring (6) disabled"}));
         QCOMPARE(layoutOf(panes[4]), (QStringList{"Logout (1)", "Close (0)", "About (16)"}));
         QCOMPARE(m.paneTransaksi, panes[0]);
         QCOMPARE(m.paneAction, panes[4]);
@@ -147,6 +147,7 @@ private slots:
             {m.actSpecimen, "Specimen"},
             {m.actUser, "User"},
             {m.actUbahPassword, "Ubah Password"},
+            {m.actLaporan, "Laporan"},
             {m.actAbout, "About"},
         };
         QStringList names;
@@ -164,7 +165,7 @@ private slots:
                  (QStringList{"actStokAwal", "actPengadaan", "actAlokasiMasuk", "actReturMasuk", "actAlokasiKeluar",
                               "actReturKeluar", "actMasterUnit", "actMasterSediaan", "actMasterBahan", "actMasterJenis",
                               "actMasterSatuan", "actMasterProgram", "actMasterSumberDana", "actMasterPBF",
-                              "actMasterPrincipal", "actSpecimen", "actUser", "actUbahPassword", "actAbout"}));
+                              "actMasterPrincipal", "actSpecimen", "actUser", "actUbahPassword", "actLaporan", "actAbout"}));
         QCOMPARE(m.ActionList->findChildren<QAction*>().size(), expected.size());
     }
 
@@ -208,10 +209,10 @@ private slots:
         QVERIFY(env.fake->events.isEmpty());
     }
 
-    void reportButtonsNeverReact() {
+    void monitoringButtonNeverReacts() {
         FakeEnv env;
         TfMain& m = *env.main;
-        for (const char* caption : {"Laporan", "Monitoring"}) {
+        for (const char* caption : {"Monitoring"}) {
             RibbonButton* b = buttonOf(m.paneLaporan, caption);
             QVERIFY(b);
             QVERIFY(!b->isEnabled());
@@ -257,7 +258,7 @@ private slots:
     void imageListsHoldDistinctPictures() {
         FakeEnv env;
         QCOMPARE(TfMain::instance()->il_menu32.size(), 17);
-        QCOMPARE(TfMain::instance()->il_action.size(), 5);
+        QCOMPARE(TfMain::instance()->il_action.size(), 6);  // the report picture joined for "Laporan"
         auto check = [](const QList<QIcon>& list, int side) {
             QList<QImage> seen;
             for (int i = 0; i < list.size(); ++i) {

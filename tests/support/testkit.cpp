@@ -46,6 +46,16 @@ Seams::Seams() {
         opened.append(path);
         return shellResult;
     });
+    save_dialog::setHandler([this](const QString& caption, const QString& suggested, const QString& filter) {
+        saveAsked.append(caption + u'|' + suggested + u'|' + filter);
+        if (saveAnswers.empty()) {
+            problems.append(QStringLiteral("unscripted save dialog: ") + caption);
+            return QString();
+        }
+        const QString path = saveAnswers.front();
+        saveAnswers.pop_front();
+        return path;
+    });
 }
 
 Seams::~Seams() {
@@ -54,6 +64,7 @@ Seams::~Seams() {
     desktop::setOverride(std::nullopt);
     clock_seam::setOverride(std::nullopt);
     shell::setHandler(nullptr);
+    save_dialog::setHandler(nullptr);
 }
 
 FakeEnv::FakeEnv(ConnParams params) {

@@ -41,6 +41,10 @@ public:
     QStringList problems;
     QStringList opened;  // paths given to the desktop shell
     bool shellResult = true;
+    // The save-file dialog: each asking takes the next path (empty: cancelled) and is recorded as
+    // "caption|suggested name|filter".
+    std::deque<QString> saveAnswers;
+    QStringList saveAsked;
 };
 
 // The recording fake driver behind a fresh data module and main window, with seams installed.
@@ -58,6 +62,7 @@ public:
     bool connectionActive() const { return data->fdx.active(); }
 };
 
+
 // Connection parameters of the private test server (FARVESTA_DB_PORT); fails the test when not set.
 ConnParams testServerParams();
 
@@ -73,6 +78,7 @@ public:
     // Logs in through the login panel; true when the logged-in tab shows.
     bool login(const QString& nip, const QString& pass);
 };
+using ServerEnv = RealEnv;
 
 
 // Runs a statement as root on the private test server (for checks the application account may not make);
