@@ -81,9 +81,10 @@ check "audit rows of the document name the administrator, never a session key" "
                WHERE audit_kunci IN ('$DOK', '$BARIS')")"
 check "the document names its maker" "$ADM_USER $ADM_USER" \
   "$(root_sql "SELECT trans_dibuat_oleh, trans_diubah_oleh FROM trans_master WHERE trans_uuid = '$DOK'" | tr '\t' ' ')"
-rows=$(root_sql "SELECT COUNT(*) FROM audit_log")
-expect_error "a forged audit row is refused" "CALL audit_tulis('$ADM_USER', 'user', 'HAPUS', 'palsu')" "denied"
-check "no audit row was written" "$rows" "$(root_sql "SELECT COUNT(*) FROM audit_log")"
+# (counted by its own key: the other tests write audit rows meanwhile)
+FORGED="palsu-$TAG"
+expect_error "a forged audit row is refused" "CALL audit_tulis('$ADM_USER', 'user', 'HAPUS', '$FORGED')" "denied"
+check "no audit row was written" "0" "$(root_sql "SELECT COUNT(*) FROM audit_log WHERE audit_kunci = '$FORGED'")"
 
 # ---- no building block is callable; every procedure the client calls is --------------------------------
 # Each routine the account may not run is called with a user variable for every parameter.
