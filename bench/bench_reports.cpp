@@ -9,6 +9,8 @@
 // The data is made on first use (a few minutes for the million lines) and kept, marked "BenchLap".
 //   FARVESTA_DB_DIR=... FARVESTA_DB_PORT=... build/bench/bench_reports [runs]
 #include "benchkit.h"
+
+using namespace bench;
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>

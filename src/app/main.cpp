@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/startup.h"
+#include "widgets/seams.h"
 
 int main(int argc, char** argv) {
     // The command line and the settings are read before any window: --help and --version need no display.
