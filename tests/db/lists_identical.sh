@@ -18,7 +18,7 @@ cmp_sql() { root_cli -B "$CMP"; }
 
 root_cli -e "CREATE DATABASE $CMP CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
 trap 'root_cli -e "DROP DATABASE IF EXISTS $CMP"' EXIT
-for f in "$here/db/schema.sql" "$here"/db/schema_*.sql "$here"/db/procedures/*.sql "$here/db/demo.sql" \
+for f in "$here/db/schema.sql" "$here"/db/schema_*.sql "$here"/db/migrations/*.sql "$here"/db/procedures/*.sql "$here/db/demo.sql" \
          "$here"/db/demo_*.sql "$here/tests/db/lists_before.sql"; do
   sed 's/__OWNER__/`root`@`localhost`/g' "$f" | cmp_sql >/dev/null || { echo "loading $f failed" >&2; exit 1; }
 done

@@ -190,7 +190,7 @@ sock=(--no-defaults --socket="$FARVESTA_DB_DIR/mysqld.sock" -uroot)
 scr() { mariadb "${sock[@]}" -N -B "$SCR" -e "$1"; }
 trap 'mariadb "${sock[@]}" -e "DROP DATABASE IF EXISTS $SCR"' EXIT
 mariadb "${sock[@]}" -e "CREATE DATABASE $SCR CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
-for f in schema.sql $(cd "$REPO/db" && ls migrations/*.sql) procedures/app.sql procedures/users.sql; do
+for f in schema.sql schema_documents.sql $(cd "$REPO/db" && ls migrations/*.sql) procedures/app.sql procedures/users.sql; do
   sed 's/__OWNER__/CURRENT_USER/g' "$REPO/db/$f" | mariadb "${sock[@]}" "$SCR"
 done
 scr "INSERT INTO unit VALUES ('u', 'Gudang', 'i'); INSERT INTO role (role_uuid, role_nama, role_admin) VALUES ('r', 'Admin', '1');

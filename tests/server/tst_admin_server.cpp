@@ -279,7 +279,7 @@ private slots:
                          ".* TO 'farmasi_app'@'127.0.0.1';"
                          " GRANT EXECUTE ON " +
                          db + ".* TO 'farmasi_app'@'localhost'; USE " + db + ";\n";
-        QStringList files{"schema.sql"};
+        QStringList files{"schema.sql", "schema_documents.sql"};
         const QDir migrations(QFINDTESTDATA("../../db/migrations"));
         for (const QString& m : migrations.entryList({"*.sql"}, QDir::Files, QDir::Name)) files.append("migrations/" + m);
         files << "procedures/app.sql" << "procedures/users.sql";
