@@ -1178,14 +1178,7 @@ private slots:
 
     // A date typed from the keyboard, after selecting all or clicking in, is the date sent; one that does not
     // exist is refused naming the field, with the focus in it and its text as typed, and nothing is sent.
-    void headerTypedDate_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<bool>("clickIn");
-        for (const TypedDate& t : typedDates())
-            for (const bool click : {false, true})
-                QTest::addRow("%s, %s", t.tag, click ? "clicked in" : "all selected") << t.typed << t.date << click;
-    }
+    void headerTypedDate_data() { addTypedDateRows(); }
     void headerTypedDate() {
         QFETCH(QString, typed);
         QFETCH(QDate, date);

@@ -1201,14 +1201,7 @@ private slots:
 
     // The expiry typed from the keyboard is the date sent; one that does not exist is refused naming the
     // field, before anything is sent, with the dialog open and the text as typed.
-    void expiryTypedDate_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<bool>("clickIn");
-        for (const TypedDate& t : typedDates())
-            for (const bool click : {false, true})
-                QTest::addRow("%s, %s", t.tag, click ? "clicked in" : "all selected") << t.typed << t.date << click;
-    }
+    void expiryTypedDate_data() { addTypedDateRows(); }
     void expiryTypedDate() {
         QFETCH(QString, typed);
         QFETCH(QDate, date);

@@ -136,6 +136,15 @@ const QList<TypedDate>& typedDates() {
     return t;
 }
 
+void addTypedDateRows() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("clickIn");
+    for (const TypedDate& t : typedDates())
+        for (const bool click : {false, true})
+            QTest::addRow("%s, %s", t.tag, click ? "clicked in" : "all selected") << t.typed << t.date << click;
+}
+
 void typeDate(DateEdit* e, const QString& text, bool clickIn) {
     QLineEdit* le = e->lineEdit();
     if (clickIn) {

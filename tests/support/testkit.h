@@ -105,6 +105,9 @@ struct TypedDate {
     QDate date;
 };
 const QList<TypedDate>& typedDates();
+// The test data columns typed (QString), date (QDate) and clickIn (bool): every typed date, once after
+// selecting all and once after a click into the edit.
+void addTypedDateRows();
 // Types into a shown date edit as a user does: the whole text selected with Ctrl+A, or a mouse click into
 // it; then one key event per character into the focused widget.
 void typeDate(DateEdit* e, const QString& text, bool clickIn);
