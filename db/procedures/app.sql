@@ -164,6 +164,7 @@ END$$
 -- var_admin. A wrong password is recorded; a locked NIP is refused with the reason (sandi_cek_kunci),
 -- whatever the password. The user's row stays locked to the end, so the attempts for one NIP take
 -- turns. A hash of fewer rounds than sandi_putaran() is replaced, with a new salt, once it matched.
+-- user_ganti_sandi '1' tells the client that the user must change the password before working.
 CREATE DEFINER=__OWNER__ PROCEDURE login_cek(var_user TEXT, var_pass TEXT)
 SQL SECURITY DEFINER
 BEGIN
@@ -205,7 +206,8 @@ BEGIN
          u.user_role_uuid,
          n.unit_nama,
          n.unit_jenis,
-         r.role_nama
+         r.role_nama,
+         u.user_ganti_sandi
     FROM `user` u
     JOIN unit n ON n.unit_uuid = u.user_unit_uuid
     JOIN role r ON r.role_uuid = u.user_role_uuid

@@ -181,25 +181,25 @@ int scaled(int extent, double fraction) {
     return desktop::scaled(extent, fraction);
 }
 
-bool launch(const Command& command, QWidget* parent) {
-    if (!command.create) return false;
+static int run(const Command& command, QWidget* parent) {
+    if (!command.create) return kNotShown;
     // The screen may delete itself when it closes; the guard then holds nothing to delete.
     QPointer<QDialog> dialog(command.create(parent));
-    if (!dialog) return false;
+    if (!dialog) return kNotShown;
 
     if (command.opens == Opens::Dialog) {
         dialog->setWindowTitle(command.windowCaption);
         desktop::centre(dialog);
-        modal::exec(dialog);
+        const int result = modal::exec(dialog);
         delete dialog.data();
-        return true;
+        return result;
     }
 
     auto* screen = qobject_cast<PageScreen*>(dialog.data());
     Q_ASSERT_X(screen, "commands::launch", "a page command must create a PageScreen");
     if (!screen) {
         delete dialog.data();
-        return false;
+        return kNotShown;
     }
     const QRect desk = desktop::geometry();
     screen->resize(scaled(desk.width(), command.width), scaled(desk.height(), command.height));
@@ -209,14 +209,23 @@ bool launch(const Command& command, QWidget* parent) {
     desktop::centre(screen);
     // The filter shows its own failure; the screen opens either way, with what the filter left in it.
     if (command.filter && screen->filtersOnOpen()) screen->runFilter();
-    modal::exec(screen);
+    const int result = modal::exec(screen);
     delete dialog.data();
-    return true;
+    return result;
+}
+
+bool launch(const Command& command, QWidget* parent) {
+    return run(command, parent) != kNotShown;
 }
 
 bool launch(const QString& action, QWidget* parent) {
     const Command* c = find(action);
     return c && launch(*c, parent);
+}
+
+int exec(const QString& action, QWidget* parent) {
+    const Command* c = find(action);
+    return c ? run(*c, parent) : kNotShown;
 }
 
 }  // namespace commands

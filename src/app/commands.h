@@ -79,5 +79,8 @@ int scaled(int extent, double fraction);
 // when it closes. False when the row has no screen yet (nothing was shown).
 bool launch(const Command& command, QWidget* parent);
 bool launch(const QString& action, QWidget* parent);
+// The same, giving the screen's modal result (QDialog::Accepted or Rejected); kNotShown when nothing was shown.
+inline constexpr int kNotShown = -1;
+int exec(const QString& action, QWidget* parent);
 
 }  // namespace commands

@@ -12,6 +12,7 @@
 #include "server/tdm.h"
 #include "transactions/detailedit.h"
 #include "transactions/kinds.h"
+#include "widgets/progress.h"
 
 namespace startup {
 void registerLookupCallers() {
@@ -26,6 +27,7 @@ Program::Program(const ConnParams& params, bool checkForUpdate) {
     data_ = std::make_unique<Tdm>(nullptr, params);
     main_ = std::make_unique<TfMain>();
     showWaitCursorWhenBusy();
+    progress::showWhenSlow();
     // The outgoing-return line dialog exists, hidden, from the start.
     returKeluarDetailEdit_ = std::make_unique<TftReturKeluar_Detail_Edit>();
     TfMain::setChecksForUpdateOnShow(checkForUpdate);
@@ -34,6 +36,7 @@ Program::Program(const ConnParams& params, bool checkForUpdate) {
 
 // The dialog and the window go before the data module they use.
 Program::~Program() {
+    progress::off();
     returKeluarDetailEdit_.reset();
     main_.reset();
 }

@@ -322,6 +322,10 @@ void TfMain::btnLoginClick() {
                 const QString level = q.fieldByName(QStringLiteral("user_role_uuid")).asString();
                 const QString unitNama = q.fieldByName(QStringLiteral("unit_nama")).asString();
                 const QString unitJenis = q.fieldByName(QStringLiteral("unit_jenis")).asString();
+                // From a server that tells it (a database older than the first-password migration does not).
+                const QString gantiSandi = q.result().columnIndex(u"user_ganti_sandi") >= 0
+                                               ? q.fieldByName(QStringLiteral("user_ganti_sandi")).asString()
+                                               : QString();
                 user_uuid = uuid;
                 user_unit = unit;
                 user_username = nip;
@@ -329,6 +333,7 @@ void TfMain::btnLoginClick() {
                 user_level = level;
                 user_unit_nama = unitNama;
                 user_unit_jenis = unitJenis;
+                session().user_ganti_sandi = gantiSandi;
                 sb1->setPanelText(3, QStringLiteral("Unit : ") + user_unit_nama);
             }
         },
@@ -350,6 +355,17 @@ void TfMain::btnLoginClick() {
     edUsername->clear();
     edPassword->clear();
     sb1->setPanelText(4, QStringLiteral("User : ") + user_namalengkap);
+    if (session().user_ganti_sandi == QLatin1String("1")) requirePasswordChange();
+}
+
+void TfMain::requirePasswordChange() {
+    msg::information(kMustChange);
+    if (commands::exec(QStringLiteral("actUbahPassword"), this) == QDialog::Accepted) {
+        session().user_ganti_sandi = QStringLiteral("0");
+        return;
+    }
+    Logout();
+    msg::information(kNotChanged);
 }
 
 void TfMain::actAboutExecute() {

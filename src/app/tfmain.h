@@ -76,6 +76,11 @@ public:
     static inline const QString& kCekStatus = status::kCekStatus;
     static inline const QString& kUpdateStatus = status::kUpdateStatus;
 
+    static inline const QString kMustChange = QStringLiteral(
+        "Password ini dibuat saat pemasangan dan harus diganti sebelum mulai bekerja. Isikan password lama, lalu "
+        "password baru dua kali.");
+    static inline const QString kNotChanged = QStringLiteral(
+        "Password belum diganti, sehingga Anda keluar lagi. Login kembali lalu ganti password untuk mulai bekerja.");
     static inline const QString kLoginCek =
         callText(QStringLiteral("login_cek"), {QStringLiteral("var_user"), QStringLiteral("var_pass")});
     // The statements of the main window's own operations.
@@ -133,6 +138,9 @@ public:
 public slots:
     void btnLoginClick();
     void Logout();
+    // After the login of a user who must change the password: "Ubah Password" opens by itself; closing it
+    // without a change logs out, since the server refuses every change until then.
+    void requirePasswordChange();
     void chk1Click();
     void actAboutExecute();
     // Asks the server for its recommended version and, when it is newer than this one, downloads and opens the

@@ -6,11 +6,20 @@ Hook& hook() {
     static Hook h;
     return h;
 }
+Runner& runner() {
+    static Runner r;
+    return r;
+}
 int depth = 0;
+bool running = false;
 }  // namespace
 
 void setHook(Hook h) {
     hook() = std::move(h);
+}
+
+void setRunner(Runner r) {
+    runner() = std::move(r);
 }
 
 Scope::Scope() {
@@ -19,5 +28,18 @@ Scope::Scope() {
 
 Scope::~Scope() {
     if (--depth == 0 && hook()) hook()(false);
+}
+
+void run(const std::function<void()>& work) {
+    Scope wait;
+    if (!runner() || running) {
+        work();
+        return;
+    }
+    running = true;
+    struct Reset {
+        ~Reset() { running = false; }
+    } reset;
+    runner()(work);
 }
 }  // namespace busy

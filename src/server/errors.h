@@ -8,6 +8,8 @@ enum class Failure {
     Other,           // shown with the error's own text
     Unreachable,     // no server answers at the address (refused, unknown host, no answer while connecting)
     AccountRefused,  // the server refused the program's account or database
+    TlsRefused,      // the server's certificate is not one the settings' CA signed for its address
+    TlsMissing,      // the settings ask for TLS, and the server offers none
     NotReady,        // the server is starting, stopping, read-only or full
     Timeout,         // no answer within the read or write timeout during a call
     Lost,            // the connection broke during a call

@@ -26,6 +26,7 @@ enum : unsigned {
     kConnection = 2002,
     kConnHost = 2003,
     kUnknownHost = 2005,
+    kTls = 2026,
     kServerGone = 2006,
     kServerLost = 2013,
     kServerLostExtended = 2055,
@@ -54,6 +55,10 @@ Failure classify(unsigned code, const QByteArray& sqlstate, const QString& text,
         return context.timedOut ? Failure::Timeout : Failure::Lost;
     case kShutdownInProgress:
         return connecting ? Failure::NotReady : Failure::Lost;
+    case kTls:
+        // The client library reports both under one number; only the text tells them apart.
+        return text.contains(QLatin1String("does not support"), Qt::CaseInsensitive) ? Failure::TlsMissing
+                                                                                       : Failure::TlsRefused;
     case kAccessDenied:
     case kAccessDeniedDb:
     case kUnknownDatabase:
@@ -98,6 +103,15 @@ QString message(Failure failure, const Context& context) {
             "Server basis data tidak dapat dihubungi. Pastikan server menyala dan jaringan tersambung, lalu coba lagi.");
     case Failure::AccountRefused:
         return QStringLiteral("Server basis data menolak akun program. Hubungi pengelola server.");
+    case Failure::TlsRefused:
+        return QStringLiteral(
+            "Sertifikat server basis data tidak dapat dipercaya: tidak ditandatangani oleh CA pada pengaturan "
+            "(tls_ca) atau tidak dibuat untuk alamat server ini, sehingga koneksi tidak dibuka. Hubungi pengelola "
+            "server.");
+    case Failure::TlsMissing:
+        return QStringLiteral(
+            "Pengaturan meminta koneksi terenkripsi (tls = yes), tetapi server basis data tidak menyediakan TLS, "
+            "sehingga koneksi tidak dibuka. Hubungi pengelola server.");
     case Failure::NotReady:
         return QStringLiteral(
             "Server basis data belum siap melayani (sedang dinyalakan, dimatikan, atau penuh). Tunggu sebentar lalu "

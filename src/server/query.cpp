@@ -80,19 +80,23 @@ QList<BoundParam> Query::bound() const {
 
 ResultSet Query::run(bool wantResult) {
     if (!connection_.active()) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
-    busy::Scope wait;
     const ConnParams& p = connection_.params();
     const QList<BoundParam> values = bound();
-    // A deadlock rolls the whole call back on the server (every changing procedure is one transaction), so the
-    // same call is repeated a few times, after a short pause that grows, before the user is told.
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return connection_.driver().run(text_, values, wantResult);
-        } catch (const ServerError& e) {
-            if (e.failure() != Failure::Deadlock || attempt >= p.deadlockRetries) throw;
+    ResultSet out;
+    busy::run([&] {
+        // A deadlock rolls the whole call back on the server (every changing procedure is one transaction), so
+        // the same call is repeated a few times, after a short pause that grows, before the user is told.
+        for (int attempt = 0;; ++attempt) {
+            try {
+                out = connection_.driver().run(text_, values, wantResult);
+                return;
+            } catch (const ServerError& e) {
+                if (e.failure() != Failure::Deadlock || attempt >= p.deadlockRetries) throw;
+            }
+            QThread::msleep(static_cast<unsigned long>(p.deadlockPauseMillis) << attempt);
         }
-        QThread::msleep(static_cast<unsigned long>(p.deadlockPauseMillis) << attempt);
-    }
+    });
+    return out;
 }
 
 void Query::open() {

@@ -16,23 +16,25 @@ void Connection::setActive(bool active) {
         return;
     }
     if (driver_->connected()) return;
-    busy::Scope wait;
-    const QList<ServerAddress> list = servers();
-    QStringList errors;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const qsizetype k = (used_ + i) % list.size();
-        ConnParams p = params_;
-        p.host = list[k].host;
-        p.port = list[k].port;
-        try {
-            driver_->connect(p);
-            used_ = k;
-            return;
-        } catch (const ConnectError& e) {
-            errors.append(e.message());
+    busy::run([this] {
+        const QList<ServerAddress> list = servers();
+        QStringList errors;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const qsizetype k = (used_ + i) % list.size();
+            ConnParams p = params_;
+            p.host = list[k].host;
+            p.port = list[k].port;
+            try {
+                driver_->connect(p);
+                used_ = k;
+                return;
+            } catch (const ConnectError& e) {
+                if (list.size() == 1) throw;  // the one server's failure as it is, with its kind
+                errors.append(e.message());
+            }
         }
-    }
-    throw ConnectError(errors.join(QLatin1Char('\n')));
+        throw ConnectError(errors.join(QLatin1Char('\n')));
+    });
 }
 
 QList<ServerAddress> Connection::servers() const {

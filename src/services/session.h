@@ -10,6 +10,9 @@ struct Session {
     QString user_level;
     QString user_namalengkap;
     QString user_unit_jenis;
+    // "1" while the user's password is one someone else chose (the installer's, for the first administrator):
+    // the server refuses every change until the user has changed it.
+    QString user_ganti_sandi;
 
     void clear() { *this = Session{}; }
 };

@@ -87,7 +87,9 @@ check "new: it may EXECUTE each procedure of grants.sql" "$(grep -c '^GRANT EXEC
   "$(root -e "SHOW GRANTS FOR '$APP'@'127.0.0.1'" | grep -c "^GRANT EXECUTE ON PROCEDURE \`$NEW\`\.")"
 app_refused "new: the application account reads no table" "$NEW" "SELECT * FROM \`user\`" "denied"
 
-KEY=$(as_app "$NEW" "CALL login_cek('198001012005011001', 'Pertama#2025')" | cut -f1)
+ROW=$(as_app "$NEW" "CALL login_cek('198001012005011001', 'Pertama#2025')")
+KEY=$(cut -f1 <<<"$ROW")
+check "new: the login tells the client that the password must be changed" "1" "$(cut -f9 <<<"$ROW")"
 check "new: the first administrator logs in with the chosen password" "1" "$(grep -cE '^[0-9a-f]{64}$' <<<"$KEY")"
 app_refused "new: nothing changes before the password is changed" "$NEW" "CALL master_jenis_tambah('Tablet', '$KEY')" \
   'Password ini dibuat saat pemasangan dan harus diganti dulu lewat "Ubah Password"!'
@@ -96,6 +98,8 @@ as_app "$NEW" "CALL master_user_cek_passlama('$KEY', 'Pertama#2025')" >/dev/null
 as_app "$NEW" "CALL master_user_update_pass('$KEY', 'Pilihan\\\\Sendiri''9')" \
   || bad "new: the own password change failed"
 check "new: changed, the flag is down" "0" "$(root "$NEW" -e "SELECT user_ganti_sandi FROM \`user\`")"
+check "new: the next login no longer asks for a change" "0" \
+  "$(as_app "$NEW" "CALL login_cek('198001012005011001', 'Pilihan\\\\Sendiri''9')" | cut -f9)"
 as_app "$NEW" "CALL master_jenis_tambah('Tablet', '$KEY')" >/dev/null || bad "new: a change after the password change failed"
 check "new: then changes go through" "Tablet" "$(root "$NEW" -e 'SELECT jenis_nama FROM jenis')"
 check "new: the new password logs in" "1" \

@@ -93,7 +93,7 @@ P3="Ketiga!$NIP"
 run "user: add" "CALL master_user_tambah($(q "$NAMA"), '$NIP', $(q "$P1"), '1', $A)"
 NEW=$(u8 "CALL user_tampildata('$NIP')" | cut -f1)
 check "user: logs in with the typed password; the adding user's unit, the staff role" \
-  "$NIP	$(esc "$NAMA")	$STAF	Instalasi Farmasi Dinas Kesehatan	i	Staf" "$(login "$NIP" "$P1" | cut -f3-)"
+  "$NIP	$(esc "$NAMA")	$STAF	Instalasi Farmasi Dinas Kesehatan	i	Staf	0" "$(login "$NIP" "$P1" | cut -f3-)"
 check "user: list row" "$NEW	$(login "$NIP" "$P1" | cut -f2)	$NIP	$(esc "$NAMA")	1	$STAF" \
   "$(u8 "CALL user_tampildata('$NIP')" | cut -f1-6)"
 check "user: found by part of the name in another case" "$NEW" "$(u8 "CALL user_tampildata($(q "uji $NIP o'b"))" | cut -f1)"

@@ -8,6 +8,8 @@
 
 #include "admin/ubahpassword.h"
 #include "app/commands.h"
+#include "services/session.h"
+#include "widgets/ribbon.h"
 #include "testkit.h"
 
 namespace {
@@ -318,6 +320,94 @@ private slots:
         QCOMPARE(fake->calls[2].text, kUpdate);
         QCOMPARE(seams.messages.last(), information(kUpdated));
         QVERIFY(!d.isVisible());
+    }
+
+    // A user whose password someone else chose (the installer's): after the login "Ubah Password" opens by
+    // itself over the main window. Saving a new password keeps the user logged in; closing the dialog with Esc
+    // logs out. A login that need not change opens nothing.
+    void loginThatMustChangeOpensTheDialog_data() {
+        QTest::addColumn<QString>("flag");  // user_ganti_sandi of the login's row
+        QTest::addColumn<bool>("save");
+        QTest::newRow("changed") << "1" << true;
+        QTest::newRow("closed without a change") << "1" << false;
+        QTest::newRow("no change asked for") << "0" << false;
+    }
+    void loginThatMustChangeOpensTheDialog() {
+        QFETCH(QString, flag);
+        QFETCH(bool, save);
+        const QString nip = "198001012005011001", oldPass = "Pertama#2025", newPass = "Baru'Ku\\9ö";
+        FakeEnv env;
+        TfMain& m = *env.main;
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        env.fake->queueRows({"user_uuid", "user_unit", "user_nip", "user_nama", "user_role_uuid", "unit_nama",
+                             "unit_jenis", "role_nama", "user_ganti_sandi"},
+                            {{"sesi-1", "unit-1", nip, "Administrator", "role-1", "Instalasi Farmasi", "i", "Admin",
+                              flag}});
+        env.fake->queueRows({"user_uuid"}, {{"u-1"}});  // the old password is right
+        QString openFocus, title;
+        bool active = false;
+        if (flag == "1") {
+            env.seams.dialogs.push_back([&](QDialog* d) {
+                title = d->windowTitle();
+                d->show();
+                active = QTest::qWaitForWindowExposed(d);
+                d->activateWindow();
+                active = active && QTest::qWaitForWindowActive(d);
+                openFocus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                if (!save) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    return d->result();
+                }
+                typeText(QApplication::focusWidget(), oldPass);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                typeText(QApplication::focusWidget(), newPass);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                typeText(QApplication::focusWidget(), newPass);
+                QTest::mouseClick(static_cast<TfUbahPassword*>(d)->bt1, Qt::LeftButton);
+                return d->result();
+            });
+        }
+        m.activateWindow();
+        m.edUsername->setFocus();
+        QTRY_VERIFY(m.edUsername->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), nip);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        typeText(QApplication::focusWidget(), oldPass);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        CHECK_NO_PROBLEMS(env.seams);
+        QCOMPARE(env.seams.shown, flag == "1" ? QStringList{"TfUbahPassword"} : QStringList{});
+
+        QStringList texts;
+        for (const auto& c : env.fake->calls) texts << c.text;
+        QList<Message> messages;
+        if (flag == "1") {
+            QCOMPARE(title, QString("Ubah Password"));
+            QVERIFY(active);
+            QCOMPARE(openFocus, QString("edPassLama"));
+            messages << information(TfMain::kMustChange);
+        }
+        if (save) {
+            QCOMPARE(texts, (QStringList{"CALL `login_cek`(:var_user, :var_pass) ", kCek, kUpdate}));
+            QCOMPARE(env.fake->calls[1].paramNames(), (QStringList{"var_uuid", "var_pass"}));
+            QCOMPARE(env.fake->calls[1].param("var_uuid"), QString("sesi-1"));
+            QCOMPARE(env.fake->calls[1].param("var_pass"), oldPass);
+            QCOMPARE(env.fake->calls[2].paramNames(), (QStringList{"var_user", "var_pass"}));
+            QCOMPARE(env.fake->calls[2].param("var_user"), QString("sesi-1"));
+            QCOMPARE(env.fake->calls[2].param("var_pass"), newPass);
+            messages << information(kUpdated);
+        } else {
+            QCOMPARE(texts, QStringList{"CALL `login_cek`(:var_user, :var_pass) "});
+            if (flag == "1") messages << information(TfMain::kNotChanged);
+        }
+        QCOMPARE(env.seams.messages, messages);
+        const bool loggedIn = flag == "0" || save;
+        QCOMPARE(m.TabLogIn->tabVisible(), loggedIn);
+        QCOMPARE(m.tabLogOut->tabVisible(), !loggedIn);
+        QCOMPARE(m.pnlLogin->isHidden(), loggedIn);
+        QCOMPARE(m.sb1->panelText(4), loggedIn ? QString("User : Administrator") : QString());
+        QCOMPARE(session().user_ganti_sandi, QString(loggedIn ? "0" : "1"));
+        QVERIFY(!env.connectionActive());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "fake_driver.h"
 
+#include <QThread>
+
 #include "server/errors.h"
 #include "server/failures.h"
 
@@ -72,6 +74,8 @@ void FakeDriver::disconnect() {
 
 ResultSet FakeDriver::run(const QString& text, const QList<BoundParam>& params, bool wantResult) {
     if (!connected_) throw ServerError(QStringLiteral("Koneksi ke server tidak aktif"));
+    if (statementMillis > 0) QThread::msleep(static_cast<unsigned long>(statementMillis));
+    ranOn = QThread::currentThread();
     calls.append({text, params, wantResult});
     events.append((wantResult ? QStringLiteral("open ") : QStringLiteral("exec ")) + text);
     Answer answer;

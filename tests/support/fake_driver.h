@@ -45,6 +45,10 @@ public:
     void failConnects(int count = 1, const QString& message = QStringLiteral("Can't connect to server"));
     // Servers ("host:port") that never answer: a connect to one fails with the library's wording.
     QStringList downServers;
+    // How long each statement takes before it is answered, as on a slow server or a large result.
+    int statementMillis = 0;
+    // The thread the last statement ran on.
+    class QThread* ranOn = nullptr;
 
     void connect(const ConnParams& params) override;
     void disconnect() override;

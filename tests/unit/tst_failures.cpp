@@ -48,6 +48,18 @@ private slots:
                                          << Failure::AccountRefused
                                          << "Server basis data menolak akun program. Hubungi pengelola server." +
                                                 kTechnical + denied;
+        // The client library's texts for the two refusals of an encrypted connection (one error number).
+        const QString untrusted = "TLS/SSL error: self-signed certificate in certificate chain";
+        QTest::newRow("certificate not signed by the settings' CA")
+            << 2026u << QByteArray("HY000") << untrusted << S::Connecting << false << Failure::TlsRefused
+            << "Sertifikat server basis data tidak dapat dipercaya: tidak ditandatangani oleh CA pada pengaturan "
+               "(tls_ca) atau tidak dibuat untuk alamat server ini, sehingga koneksi tidak dibuka. Hubungi "
+               "pengelola server." + kTechnical + untrusted;
+        const QString plain = "TLS/SSL error: SSL is required, but the server does not support it";
+        QTest::newRow("TLS asked for, server has none")
+            << 2026u << QByteArray("HY000") << plain << S::Connecting << false << Failure::TlsMissing
+            << "Pengaturan meminta koneksi terenkripsi (tls = yes), tetapi server basis data tidak menyediakan TLS, "
+               "sehingga koneksi tidak dibuka. Hubungi pengelola server." + kTechnical + plain;
         const QString full = "Too many connections";
         const QString notReady = "Server basis data belum siap melayani (sedang dinyalakan, dimatikan, atau penuh). "
                                  "Tunggu sebentar lalu coba lagi.";
