@@ -1,22 +1,30 @@
 // One operation through the data module (connect, a one-row procedure call, read, close) against a
 // bare Connector/C loop doing the same on the same server. Prints the medians and their ratio.
-//   FARVESTA_DB_PORT=30407 build/bench/bench_call [iterations]
+//   FARVESTA_DB_PORT=30407 build/bench/bench_call [iterations] [--progress]
+// With --progress the calls run as in the program: each on a worker thread while the GUI thread waits in its
+// local event loop, ready to show progress (run it with QT_QPA_PLATFORM=offscreen without a display).
 #include <mysql.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "benchkit.h"
 #include "server/mariadb_driver.h"
 #include "server/tdm.h"
+#include "widgets/progress.h"
 
 using bench::median;
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const bool withProgress = argc > 2 && QByteArray(argv[2]) == "--progress";
+    const std::unique_ptr<QCoreApplication> app(withProgress ? new QApplication(argc, argv)
+                                                             : new QCoreApplication(argc, argv));
+    if (withProgress) progress::showWhenSlow();
     const int n = argc > 1 ? atoi(argv[1]) : 2000;
     ConnParams p = Tdm::builtInParams();
     p.port = qEnvironmentVariableIntValue("FARVESTA_DB_PORT");
@@ -61,6 +69,8 @@ int main(int argc, char** argv) {
         bare.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double a = median(viaTdm), b = median(bare);
-    printf("iterations %d: data module %.3f ms, bare Connector/C %.3f ms, ratio %.3f\n", n, a, b, a / b);
+    progress::off();
+    printf("iterations %d%s: data module %.3f ms, bare Connector/C %.3f ms, ratio %.3f\n", n,
+           withProgress ? " (calls on a worker thread)" : "", a, b, a / b);
     return 0;
 }
