@@ -6,7 +6,7 @@ Hook& hook() {
     static Hook h;
     return h;
 }
-int depth = 0;
+thread_local int depth = 0;  // each thread's own waits (the program waits on one)
 }  // namespace
 
 void setHook(Hook h) {
