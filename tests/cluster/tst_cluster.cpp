@@ -75,7 +75,7 @@ const QString kPass = QStringLiteral("Farmasi#2024");
 // Logs in as a person does: typed into the focused name field, Tab, typed password, Enter.
 void typeLogin(RealEnv& env) {
     env.main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(env.main.get()) || true);
+    QVERIFY(QTest::qWaitForWindowExposed(env.main.get()));
     env.main->edUsername->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), kNip);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
