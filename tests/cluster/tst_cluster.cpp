@@ -277,6 +277,10 @@ private slots:
                 "SELECT @x, @y");
             const QStringList docs = keys.value(keys.size() - 1).split(u'\t');
             QCOMPARE(docs.size(), 2);
+            // Node 2 has applied what node 1 committed (a node applies the others' writes a moment later).
+            QCOMPARE(rootOn(2, "SELECT COUNT(*) FROM trans_detail WHERE transd_trans_uuid IN ('" + docs[0] + "', '" +
+                                   docs[1] + "')"),
+                     QStringList{"2"});
 
             const int before = conflicts;
             Outcome outcome[2];
