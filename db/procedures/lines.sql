@@ -309,6 +309,9 @@ BEGIN
     SET v_harga = v_perolehan, v_atribusi = 0, v_nilai = 0;
   END IF;
 
+  -- the document's row is written too, so that on a cluster this change and a status change of the
+  -- document on another server conflict (a row lock reaches no other server)
+  UPDATE trans_master SET trans_revisi = trans_revisi + 1 WHERE trans_uuid = var_trans_uuid;
   IF p_transd IS NULL THEN
     INSERT INTO trans_detail (transd_uuid, transd_trans_uuid, transd_sediaan, transd_pbf, transd_principal,
                               transd_sumberdana, transd_stok, transd_batch, transd_expired, transd_qty,
@@ -392,6 +395,9 @@ BEGIN
       SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = v_pesan;
     END IF;
   END IF;
+  -- the document's row is written too, so that on a cluster this change and a status change of the
+  -- document on another server conflict (a row lock reaches no other server)
+  UPDATE trans_master SET trans_revisi = trans_revisi + 1 WHERE trans_uuid = v_trans;
   UPDATE trans_detail SET transd_qty = v_qty, transd_diubah = NOW(3), transd_diubah_oleh = var_admin
    WHERE transd_uuid = var_transd_uuid;
   CALL audit_tulis(var_admin, 'trans_detail', 'UBAH', var_transd_uuid);
@@ -528,6 +534,9 @@ BEGIN
   END IF;
   CALL dok_cek_unit(var_admin, v_unit);
   CALL dok_cek_draft(v_status);
+  -- the document's row is written too, so that on a cluster this change and a status change of the
+  -- document on another server conflict (a row lock reaches no other server)
+  UPDATE trans_master SET trans_revisi = trans_revisi + 1 WHERE trans_uuid = v_trans;
   DELETE FROM trans_detail WHERE transd_uuid = var_uuid;
   CALL audit_tulis(var_admin, 'trans_detail', 'HAPUS', var_uuid);
   COMMIT;

@@ -74,6 +74,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama unit sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama unit');
   IF BINARY IFNULL(var_jenis, '') NOT IN ('i', 'e') THEN
@@ -93,6 +98,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama unit sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama unit');
   IF BINARY IFNULL(var_jenis, '') NOT IN ('i', 'e') THEN
@@ -159,6 +169,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama jenis sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama jenis');
   START TRANSACTION;
@@ -175,6 +190,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama jenis sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama jenis');
   START TRANSACTION;
@@ -231,6 +251,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama satuan sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama satuan');
   START TRANSACTION;
@@ -247,6 +272,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama satuan sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama satuan');
   START TRANSACTION;
@@ -303,6 +333,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama program sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama program');
   START TRANSACTION;
@@ -319,6 +354,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama program sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama program');
   START TRANSACTION;
@@ -375,6 +415,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama sumber dana sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama sumber dana');
   START TRANSACTION;
@@ -391,6 +436,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama sumber dana sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama sumber dana');
   START TRANSACTION;
@@ -454,6 +504,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama bahan sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama bahan');
   CALL cek_teks(var_keterangan, 10000, 'Keterangan');
@@ -471,6 +526,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama bahan sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama bahan');
   CALL cek_teks(var_jenis, 10000, 'Keterangan');
@@ -530,6 +590,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama PBF sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama PBF');
   CALL cek_teks(var_alamat, 500, 'Alamat');
@@ -549,6 +614,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama PBF sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama PBF');
   CALL cek_teks(var_alamat, 500, 'Alamat');
@@ -620,6 +690,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama principal sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama principal');
   CALL cek_teks(var_alamat, 500, 'Alamat');
@@ -639,6 +714,11 @@ SQL SECURITY DEFINER
 BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama principal sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama principal');
   CALL cek_teks(var_alamat, 500, 'Alamat');
@@ -737,6 +817,11 @@ BEGIN
   DECLARE v_uuid CHAR(36) DEFAULT UUID();
   DECLARE v_jenis, v_satuan, v_program CHAR(36) DEFAULT NULL;
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
+  -- the name's unique key: a name added at the same time by another session (on any server)
+  DECLARE EXIT HANDLER FOR 1062 BEGIN
+    ROLLBACK;
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nama sediaan sudah ada!';
+  END;
   CALL sesi_pakai(var_admin);
   CALL cek_nama(var_nama, 'Nama sediaan');
   CALL cek_teks(var_nusp, 100, 'NUSP');

@@ -116,6 +116,12 @@ BEGIN
   END IF;
   SET v_hash = sandi_hash(v_salt, var_pass, sandi_putaran());  -- the slow part, before any lock (as on add)
   START TRANSACTION;
+  IF var_aktif = '0' THEN
+    -- the last-active-user rule writes one shared row first: two such changes take turns on one server and
+    -- conflict on a cluster, where the FOR UPDATE of the check below reaches no other server
+    INSERT INTO penjaga (penjaga_nama, penjaga_kali) VALUES ('user_aktif', 1)
+      ON DUPLICATE KEY UPDATE penjaga_kali = penjaga_kali + 1;
+  END IF;
   SELECT user_uuid, user_aktif INTO v_uuid, v_aktif FROM `user` WHERE user_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data user tidak ditemukan, mungkin sudah dihapus!';
@@ -159,6 +165,10 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'User yang sedang dipakai login tidak bisa dihapus!';
   END IF;
   START TRANSACTION;
+  -- the last-active-user rule writes one shared row first: two such changes take turns on one server and
+  -- conflict on a cluster, where the FOR UPDATE of the check below reaches no other server
+  INSERT INTO penjaga (penjaga_nama, penjaga_kali) VALUES ('user_aktif', 1)
+    ON DUPLICATE KEY UPDATE penjaga_kali = penjaga_kali + 1;
   SELECT user_uuid, user_aktif INTO v_uuid, v_aktif FROM `user` WHERE user_uuid = var_uuid FOR UPDATE;
   IF v_uuid IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Data user tidak ditemukan, mungkin sudah dihapus!';

@@ -10,8 +10,8 @@ Runner& runner() {
     static Runner r;
     return r;
 }
-int depth = 0;
-bool running = false;
+thread_local int depth = 0;         // each thread's own waits (the program waits on one)
+thread_local bool running = false;  // a wait of this thread is in the runner
 }  // namespace
 
 void setHook(Hook h) {

@@ -8,6 +8,7 @@ enum : unsigned {
     kAccessDenied = 1045,
     kUnknownDatabase = 1049,
     kTooManyConnections = 1040,
+    kUnknownCommand = 1047,  // also a cluster node that is not (yet) synced: "WSREP has not yet prepared node ..."
     kShutdownInProgress = 1053,
     kHostBlocked = 1129,
     kNetPacketTooLarge = 1153,
@@ -66,6 +67,7 @@ Failure classify(unsigned code, const QByteArray& sqlstate, const QString& text,
     case kTooManyConnections:
     case kTooManyUserConnections:
     case kHostBlocked:
+    case kUnknownCommand:
     case kReadOnlyOption:
     case kReadOnlyMode:
         return Failure::NotReady;

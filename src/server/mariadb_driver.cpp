@@ -32,6 +32,10 @@ void MariaDbDriver::connect(const ConnParams& p) {
     const QByteArray init = QByteArrayLiteral("SET SESSION innodb_lock_wait_timeout = ") +
                             QByteArray::number(p.lockWaitSeconds);
     mysql_options(m, MYSQL_INIT_COMMAND, init.constData());
+    // A cluster node that is not ready (still joining, or set to refuse) accepts the connection and the SET
+    // above but refuses any other statement (1047): a statement that touches nothing makes the connect itself
+    // fail then, so that the next server of the list is tried.
+    mysql_options(m, MYSQL_INIT_COMMAND, "DO 0");
     const QByteArray ca = p.tlsCa.toLocal8Bit();
     if (p.tls) {
         // Encrypted, and only to a server whose certificate the office's CA signed for this host name.

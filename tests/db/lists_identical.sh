@@ -66,7 +66,8 @@ compare() {
 
 compare "demo data"
 
-# The benchmarks' data sets, smaller, and rows that tie.
+# The benchmarks' data sets, smaller, and rows that tie: names told apart by the names' unique keys (each ends
+# in another emoji) that the lists' order, in the columns' collation, cannot tell apart.
 {
   echo "SET @n = 3000;"; cat "$here/bench/data/units.sql"
   echo "SET @n = 3000;"; cat "$here/bench/data/sediaan.sql"
@@ -76,10 +77,12 @@ compare "demo data"
 SELECT jenis_uuid INTO @j FROM jenis WHERE jenis_nama = 'BenchSed Jenis';
 SELECT satuan_uuid INTO @s FROM satuan WHERE satuan_nama = 'BenchSed Satuan';
 INSERT INTO sediaan (sediaan_uuid, sediaan_nama, sediaan_jenis_uuid, sediaan_satuan_uuid, sediaan_dosis, sediaan_komposisi)
-SELECT UUID(), ELT(1 + seq % 4, 'Tab Kembar', 'tab kembar', 'Tab Kémbar', 'Tab Kembar '), @j, @s, seq, CONCAT('k', seq)
+SELECT UUID(), CONCAT(ELT(1 + seq % 3, 'Tab Kembar ', 'tab kembar ', 'Tab Kémbar '), CONVERT(CHAR(0x1F600 + seq USING utf32) USING utf8mb4)),
+       @j, @s, seq, CONCAT('k', seq)
   FROM seq_1_to_12;
 INSERT INTO unit (unit_uuid, unit_nama, unit_jenis)
-SELECT UUID(), ELT(1 + seq % 3, 'Puskesmas Kembar', 'puskesmas kembar', 'Puskesmas Kémbar'), ELT(1 + seq % 4, 'i', 'I', 'e', 'E')
+SELECT UUID(), CONCAT(ELT(1 + seq % 3, 'Puskesmas Kembar ', 'puskesmas kembar ', 'Puskesmas Kémbar '),
+              CONVERT(CHAR(0x1F600 + seq USING utf32) USING utf8mb4)), ELT(1 + seq % 4, 'i', 'I', 'e', 'E')
   FROM seq_1_to_12;
 SQL
 } | cmp_sql >/dev/null || { echo "making the benchmark data failed" >&2; exit 1; }

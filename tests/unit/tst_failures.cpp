@@ -65,6 +65,13 @@ private slots:
                                  "Tunggu sebentar lalu coba lagi.";
         QTest::newRow("server full") << 1040u << QByteArray("08004") << full << S::Connecting << false
                                      << Failure::NotReady << notReady + kTechnical + full;
+        const QString joining = "WSREP has not yet prepared node for application use";
+        QTest::newRow("cluster node still joining, at a read")
+            << 1047u << QByteArray("08S01") << joining << S::Reading << false << Failure::NotReady
+            << notReady + kTechnical + joining;
+        QTest::newRow("cluster node still joining, at a change")
+            << 1047u << QByteArray("08S01") << joining << S::Changing << false << Failure::NotReady
+            << notReady + kTechnical + joining;
         const QString shutdown = "Server shutdown in progress";
         QTest::newRow("server stopping at connect") << 1053u << QByteArray("08S01") << shutdown << S::Connecting
                                                     << false << Failure::NotReady << notReady + kTechnical + shutdown;
