@@ -1,5 +1,7 @@
 #include "server/busy.h"
 
+#include <atomic>
+
 namespace busy {
 namespace {
 Hook& hook() {
@@ -11,7 +13,7 @@ Runner& runner() {
     return r;
 }
 thread_local int depth = 0;         // each thread's own waits (the program waits on one)
-thread_local bool running = false;  // a wait of this thread is in the runner
+std::atomic<bool> running{false};  // a wait is in the runner (one connection: a nested wait runs in place)
 }  // namespace
 
 void setHook(Hook h) {
