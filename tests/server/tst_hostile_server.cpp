@@ -411,7 +411,7 @@ const QList<TextParam>& textParams() {
           << TextParam{"master_Specimen_ubah", "var_nip", kNip, spcNip};
         // Passwords: the column holds their hash; the server takes up to 200 characters.
         for (const QString& proc :
-             {"master_user_tambah", "master_user_ubah", "master_user_update_pass", "master_user_cek_passlama", "login_cek"})
+             QStringList{"master_user_tambah", "master_user_ubah", "master_user_update_pass", "master_user_cek_passlama", "login_cek"})
             t << TextParam{proc, "var_pass", 200, passwordTrip};
         for (const DocKind& k : docKinds()) {
             for (const QString& proc : {k.createProc, k.changeProc})
@@ -443,7 +443,7 @@ const QList<TextParam>& textParams() {
                                withValue(call(proc, {{"var_unit", w.unit}, {param, v}}), "sed_nama", v);
                            return back.size() == 1 ? back[0].value("sed_nama") : QStringLiteral("<%1 rows>").arg(back.size());
                        }};
-        for (const QString& p : {"var_keyword", "var_jenis", "var_sumberdana", "var_program"})
+        for (const QString& p : QStringList{"var_keyword", "var_jenis", "var_sumberdana", "var_program"})
             t << TextParam{"laporan_stok_batch", p, kName, stockTrip};
         t << TextParam{"laporan_kartu_stok", "var_batch", kNumber, stockTrip};
         return t;
@@ -542,7 +542,7 @@ private slots:
             const QString v = hostile(limit);
             QCOMPARE(textlimit::characters(v), std::max(limit, textlimit::characters(v.chopped(1)) + 1));
             QVERIFY(v.endsWith(u' '));
-            for (const QString& c : {"'", "\"", "`", "\\", "%", "_", "\t", "é", "中", "😀"}) QVERIFY2(v.contains(c), qPrintable(c));
+            for (const QString& c : QStringList{"'", "\"", "`", "\\", "%", "_", "\t", "é", "中", "😀"}) QVERIFY2(v.contains(c), qPrintable(c));
         }
     }
 
