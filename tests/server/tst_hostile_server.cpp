@@ -12,71 +12,12 @@
 #include "server/errors.h"
 #include "server/mariadb_driver.h"
 #include "server/statement.h"
+#include "serverkit.h"
 #include "testkit.h"
 #include "transactions/kinds.h"
 #include "widgets/textlimit.h"
 
 namespace {
-
-using Row = QHash<QString, QString>;
-using Values = QHash<QString, QString>;
-
-struct World {
-    QString tag, unit, partner, admin, adminNip, jenis, satuan, dana, pbf, prcp, program;
-    int serial = 0;
-    // A plain name no other run or row uses.
-    QString fresh(const QString& what) { return what + " " + tag + "-" + QString::number(++serial); }
-    QString freshNip() {
-        return QString::number(QRandomGenerator::global()->bounded(100000000, 999999999)) +
-               QString::number(QRandomGenerator::global()->bounded(100000000, 999999999));
-    }
-};
-World w;
-
-// The client's own statement for the procedure (procedure names compare without case, as on the server).
-// The client's own statement for the procedure whose placeholders all have values (procedure names compare
-// without case, as on the server; one procedure may be called from two screens under other names).
-QString statementOf(const QString& proc, const QHash<QString, QString>& values) {
-    for (const QString& s : clientStatements()) {
-        if (procedureOf(s).compare(proc, Qt::CaseInsensitive) != 0) continue;
-        bool all = true;
-        for (const QString& name : placeholderNames(s)) all = all && values.contains(name);
-        if (all) return s;
-    }
-    return {};
-}
-
-// Runs the client's statement for `proc` through the data path (MariaDB driver, shared query) with every
-// placeholder bound from `v`; returns the rows by column name. A refusal or error is thrown as ServerError.
-QList<Row> call(const QString& proc, const Values& v) {
-    const QString text = statementOf(proc, v);
-    if (text.isEmpty()) throw std::runtime_error(("no client statement calls " + proc + " with these values").toStdString());
-    Tdm data(std::make_unique<MariaDbDriver>(), testServerParams());
-    data.fdx.setActive(true);
-    Query& q = data.fdsq1;
-    q.setText(text);
-    for (const QString& name : placeholderNames(text)) {
-        q.paramByName(name) = v.value(name);
-    }
-    q.open();
-    QList<Row> rows;
-    const ResultSet& rs = q.result();
-    for (q.first(); !q.eof(); q.next()) {
-        Row r;
-        for (const QByteArray& c : rs.columns()) r.insert(QString::fromUtf8(c), q.fieldByName(QString::fromUtf8(c)).asString());
-        rows << r;
-    }
-    data.fdx.setActive(false);
-    return rows;
-}
-
-// The rows whose `column` is exactly `value`.
-QList<Row> withValue(const QList<Row>& rows, const QString& column, const QString& value) {
-    QList<Row> out;
-    for (const Row& r : rows)
-        if (r.value(column) == value) out << r;
-    return out;
-}
 
 // ---- the hostile value ----------------------------------------------------------------------------------
 // Quotes of all three kinds, backslashes, the LIKE wildcards, a tab, two- three- and four-byte characters and a
@@ -90,17 +31,6 @@ QString hostile(int limit) {
 // ---- the trips ------------------------------------------------------------------------------------------
 // A trip saves `value` through `proc` in `param` and returns what the client reads back.
 using Trip = std::function<QString(const QString& proc, const QString& param, const QString& value)>;
-
-// Values every master save needs besides its free texts.
-Values masterDefaults() {
-    return {{"var_admin", w.admin},       {"var_jenis", "i"},         {"var_alamat", ""},
-            {"var_telefon", ""},          {"var_email", ""},          {"var_keterangan", ""},
-            {"var_pass", "Password1"},    {"var_aktif", "1"},         {"var_jabatan", ""},         {"var_unit", w.unit},
-            {"var_jenis_uuid", w.jenis},  {"var_satuan_uuid", w.satuan}, {"var_dosis", "1"},
-            {"var_generik", "0"},         {"var_program", "0"},       {"var_program_uuid", ""},
-            {"var_ketersediaan", "0"},    {"var_narkotika", "0"},     {"var_psikotropika", "0"},
-            {"var_prioritas", "0"},       {"var_klasifikasi", "0"},   {"var_nusp", ""}};
-}
 
 // A master record saved by its add or change procedure and read back by its list, searched by its name
 // (so the list's keyword travels the same value when the name is the hostile one).
@@ -134,28 +64,6 @@ const DocKind* kindOf(const QString& proc) {
     return nullptr;
 }
 
-QString today() { return QDate::currentDate().toString("yyyy-MM-dd") + " 01:01:01"; }
-
-Values documentValues(const DocKind& k, const QString& no, const QString& note) {
-    const QString partner = k.id == DocKindId::ReturKeluar ? w.pbf : w.partner;
-    return {{"var_jenis", k.code}, {"var_unit", w.unit}, {"var_unit_tujuan", k.counterpart.fundingSource ? "-" : partner},
-            {"var_unittujuan", partner}, {"var_sumberdana", w.dana}, {"var_tanggal", today()}, {"var_no", no},
-            {"var_keterangan", note}, {"var_admin", w.admin}};
-}
-
-// The documents of the unit whose number and note contain these texts, literally.
-QList<Row> documents(const DocKind& k, const QString& no, const QString& note) {
-    return call(k.listProc, {{"var_unit", w.unit}, {"var_nosbbk", no}, {"var_keterangan", note}, {"var_dstart", ""},
-                             {"var_dend", ""}, {"var_status_trans", "0,1,2,3"}});
-}
-
-// A new document of the kind in draft; its key.
-QString newDocument(const DocKind& k, const QString& no) {
-    call(k.createProc, documentValues(k, no, "Catatan"));
-    const QList<Row> made = withValue(documents(k, no, ""), "trans_no", no);
-    return made.size() == 1 ? made[0].value("trans_uuid") : QString();
-}
-
 // A document header saved by its kind's create or change procedure, read back by the kind's list filtered by
 // the saved number or note.
 QString documentTrip(const QString& proc, const QString& param, const QString& value) {
@@ -171,27 +79,6 @@ QString documentTrip(const QString& proc, const QString& param, const QString& v
     const QList<Row> back = withValue(documents(k, no, note), "trans_no", no);
     return back.size() == 1 ? back[0].value(param == "var_no" ? "trans_no" : "trans_keterangan")
                             : QStringLiteral("<%1 rows>").arg(back.size());
-}
-
-Values lineValues(const QString& doc, const QString& sediaan, const QString& batch) {
-    return {{"var_trans_uuid", doc}, {"var_sed_uuid", sediaan}, {"var_sumberdana", ""}, {"var_pbf_uuid", w.pbf},
-            {"var_prcp_uuid", w.prcp}, {"var_sed_qty", "5"}, {"var_sed_batch", batch},
-            {"var_sed_ed", QDate::currentDate().addYears(2).toString("yyyy-MM-dd")}, {"var_sed_hargasatuan", "1000"},
-            {"var_atribusi", "0"}, {"var_admin", w.admin}};
-}
-
-// A catalogue item of the run named so; its key.
-QString newSediaan(const QString& name, const QString& jenis = w.jenis, const QString& program = {}) {
-    Values v = masterDefaults();
-    v["var_nama"] = name;
-    v["var_jenis_uuid"] = jenis;
-    if (!program.isEmpty()) {
-        v["var_program"] = "1";
-        v["var_program_uuid"] = program;
-    }
-    call("sediaan_tambah", v);
-    const QList<Row> made = withValue(call("sediaan_tampildata", {{"var_keyword", name}}), "sed_nama", name);
-    return made.size() == 1 ? made[0].value("sed_uuid") : QString();
 }
 
 // A line's batch saved by the line's add or change procedure, read back by the Pengadaan line list.
@@ -484,37 +371,7 @@ const TextParam* textParam(const QString& proc, const QString& param) {
 class TestHostileServer : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        w.tag = QStringLiteral("Hx%1").arg(QRandomGenerator::global()->bounded(1000000, 9999999));
-        const QStringList out = rootSql(
-            "SET NAMES utf8mb4; SET @t = " + sqlString(w.tag) +
-            ";"
-            "SET @role = UUID(); INSERT INTO role (role_uuid, role_nama, role_admin) VALUES (@role, CONCAT('Peran ', @t), '1');"
-            "SET @g = UUID(); INSERT INTO unit VALUES (@g, CONCAT('Gudang ', @t), 'i');"
-            "SET @p = UUID(); INSERT INTO unit VALUES (@p, CONCAT('Puskesmas ', @t), 'e');"
-            "SET @a = UUID(); SET @nip = LEFT(CONCAT('7', REPLACE(UUID(), '-', '')), 18);"
-            "INSERT INTO `user` (user_uuid, user_nip, user_nama, user_salt, user_hash, user_role_uuid, user_unit_uuid) "
-            "VALUES (@a, @nip, CONCAT('Admin ', @t), LOWER(HEX(RANDOM_BYTES(16))), 'h', @role, @g);"
-            "SET @jt = UUID(); INSERT INTO jenis VALUES (@jt, CONCAT('Tablet ', @t));"
-            "SET @s = UUID(); INSERT INTO satuan VALUES (@s, CONCAT('Strip ', @t));"
-            "SET @d = UUID(); INSERT INTO sumberdana VALUES (@d, CONCAT('APBD ', @t));"
-            "SET @pbf = UUID(); INSERT INTO pbf (pbf_uuid, pbf_nama) VALUES (@pbf, CONCAT('PBF ', @t));"
-            "SET @pr = UUID(); INSERT INTO principal (prcp_uuid, prcp_nama) VALUES (@pr, CONCAT('Pabrik ', @t));"
-            "SET @pg = UUID(); INSERT INTO program VALUES (@pg, CONCAT('Program ', @t));"
-            "SELECT @g, @p, @a, @nip, @jt, @s, @d, @pbf, @pr, @pg;");
-        const QStringList v = out.value(0).split(u'\t');
-        QCOMPARE(v.size(), 10);
-        w.unit = v[0];
-        w.partner = v[1];
-        w.admin = sessionFor(v[2]);
-        w.adminNip = v[3];
-        w.jenis = v[4];
-        w.satuan = v[5];
-        w.dana = v[6];
-        w.pbf = v[7];
-        w.prcp = v[8];
-        w.program = v[9];
-    }
+    void initTestCase() { w.make("Hx"); }
 
     // Every parameter of every client statement is in the table: free text with its round trip, or named as
     // something else. No row of the table names a parameter the client no longer sends.
