@@ -6,7 +6,8 @@ Hook& hook() {
     static Hook h;
     return h;
 }
-int depth = 0;
+// Each thread counts its own waits (the hook, the wait cursor, belongs to the thread of the windows).
+thread_local int depth = 0;
 }  // namespace
 
 void setHook(Hook h) {

@@ -58,15 +58,7 @@ QString World::freshNip() {
            QString::number(QRandomGenerator::global()->bounded(100000000, 999999999));
 }
 
-QString statementOf(const QString& proc, const Values& values) {
-    for (const QString& s : clientStatements()) {
-        if (procedureOf(s).compare(proc, Qt::CaseInsensitive) != 0) continue;
-        bool all = true;
-        for (const QString& name : placeholderNames(s)) all = all && values.contains(name);
-        if (all) return s;
-    }
-    return {};
-}
+QString statementOf(const QString& proc, const Values& values) { return statementFor(proc, values.keys()); }
 
 QList<Row> call(const QString& proc, const Values& v) {
     const QString text = statementOf(proc, v);
