@@ -6,6 +6,7 @@
 #include "masters/masters.h"
 #include "masters/sediaan.h"
 #include "reports/laporan.h"
+#include "server/statement.h"
 #include "transactions/kinds.h"
 #include "transactions/lines.h"
 
@@ -20,4 +21,14 @@ QStringList clientStatements() {
     all << adminStatements();
     all << reportStatements();
     return all;
+}
+
+QString statementFor(const QString& procedure, const QStringList& names) {
+    for (const QString& s : clientStatements()) {
+        if (procedureOf(s).compare(procedure, Qt::CaseInsensitive) != 0) continue;
+        bool all = true;
+        for (const QString& name : placeholderNames(s)) all = all && names.contains(name);
+        if (all) return s;
+    }
+    return {};
 }

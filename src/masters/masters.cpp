@@ -176,7 +176,7 @@ const MasterSpec& bahan() {
                     .label = "Keterangan",
                     .width = 281,
                     .height = 89,
-                    .maxLength = textlimit::kLongText,
+                    .maxLength = textlimit::kDescription,
                     .fromColumn = 3}},
         .checks = {{.field = "edNama", .minLength = 5, .message = "Isikan nama bahan yang valid!"}},
         .add = "master_zat_tambah",

@@ -12,8 +12,10 @@ Runner& runner() {
     static Runner r;
     return r;
 }
-thread_local int depth = 0;         // each thread's own waits (the program waits on one)
-std::atomic<bool> running{false};  // a wait is in the runner (one connection: a nested wait runs in place)
+// Each thread counts its own waits (the hook, the wait cursor, belongs to the thread of the windows).
+thread_local int depth = 0;
+// A wait is in the runner; a wait started inside it (one connection) runs in place, on the runner's thread.
+std::atomic<bool> running{false};
 }  // namespace
 
 void setHook(Hook h) {
@@ -33,8 +35,12 @@ Scope::~Scope() {
 }
 
 void run(const std::function<void()>& work) {
+    if (running) {  // inside a wait already counted, on the runner's thread
+        work();
+        return;
+    }
     Scope wait;
-    if (!runner() || running) {
+    if (!runner()) {
         work();
         return;
     }

@@ -29,6 +29,6 @@ QString callText(const QString& procedure, const QStringList& params, bool trail
 // The procedure a CALL statement names (without backquotes); empty when the text is no CALL.
 QString procedureOf(const QString& text);
 
-// Whether the call only reads, by the procedure families' names (lists, single-record reads, lookups, status and
-// password checks, login, version check). Any other call may change data.
+// Whether the call only reads, by the procedure families' names (lists, single-record reads, lookups, reports,
+// status and password checks, login, version check). Any other call may change data.
 bool onlyReads(const QString& text);

@@ -15,8 +15,8 @@ inline constexpr int kEmail = 200;     // a supplier's email
 inline constexpr int kNumber = 100;    // a document's SBBK number; a line's batch code
 inline constexpr int kNote = 1000;     // a document's note
 inline constexpr int kNip = 18;        // a NIP
-// A TEXT column holds 65,535 bytes: as many characters of up to four bytes each always fit.
-inline constexpr int kLongText = 65535 / 4;
+inline constexpr int kDescription = 10000;  // a substance's description (its TEXT column would hold more; the
+                                            // server takes no more than this)
 
 // The number of characters of `text` as the server counts them (code points).
 int characters(const QString& text);

@@ -223,7 +223,8 @@ private slots:
     }
 
     void failedLoginKeepsInput_data() {
-        QTest::addColumn<int>("failure");  // 0 no row, 1 connect refused, 2 server error, 3 the server's refusal
+        // 0 no row, 1 connect refused, 2 server error, 3 the server's refusal, 4 a row without its last column
+        QTest::addColumn<int>("failure");
         QTest::addColumn<Message>("message");
         QTest::newRow("no matching user")
             << 0 << errorMsg("Login gagal!\r\rperiksa apakah user dan password sudah sesuai");
@@ -234,6 +235,8 @@ private slots:
             << errorMsg(
                    "Login gagal!\r\rNIP ini dikunci sementara karena 5 kali salah password dalam 15 menit; "
                    "coba lagi dalam 14 menit.");
+        // the columns are read before any field is written, so a read that fails at the last leaves them all
+        QTest::newRow("result without the unit's kind") << 4 << warning("Gagal mengambil data!");
     }
     void failedLoginKeepsInput() {
         QFETCH(int, failure);
@@ -241,13 +244,23 @@ private slots:
         FakeEnv env;
         TfMain& m = *env.main;
         m.user_uuid = "earlier";
+        m.user_unit = "earlier unit";
+        m.user_username = "earlier NIP";
+        m.user_namalengkap = "earlier name";
+        m.user_level = "earlier role";
+        m.user_unit_nama = "earlier unit name";
+        m.user_unit_jenis = "x";
         m.sb1->setPanelText(0, "before");
+        m.sb1->setPanelText(3, "Unit : before");
         if (failure == 0) env.fake->queueRows(kLoginColumns, {});
         if (failure == 1) env.fake->failConnects(1, "Can't connect to server on '127.0.0.1' (111)");
         if (failure == 2) env.fake->queueError("Table 'user' doesn't exist");
         if (failure == 3)
             env.fake->queueRefusal(
                 "NIP ini dikunci sementara karena 5 kali salah password dalam 15 menit; coba lagi dalam 14 menit.");
+        if (failure == 4)
+            env.fake->queueRows(kLoginColumns.mid(0, kLoginColumns.size() - 1),
+                                {{"u-1", "unit-1", kNip18, "Siti", "role-1", "Instalasi Farmasi"}});
         m.edUsername->setText(kNip18);
         m.edPassword->setText("12345678");
         m.btnLoginClick();
@@ -256,7 +269,11 @@ private slots:
         QCOMPARE(m.edPassword->text(), QString("12345678"));
         QVERIFY(!m.TabLogIn->tabVisible());
         QVERIFY(!m.pnlLogin->isHidden());
-        QCOMPARE(m.user_uuid, QString("earlier"));
+        QCOMPARE((QStringList{m.user_uuid, m.user_unit, m.user_username, m.user_namalengkap, m.user_level,
+                              m.user_unit_nama, m.user_unit_jenis}),
+                 (QStringList{"earlier", "earlier unit", "earlier NIP", "earlier name", "earlier role",
+                              "earlier unit name", "x"}));
+        QCOMPARE(m.sb1->panelText(3), QString("Unit : before"));
         QVERIFY(!env.connectionActive());
         if (failure == 1) QCOMPARE(m.sb1->panelText(0), QString("before"));
         QCOMPARE(env.fake->events.last(), failure == 1 ? QString("connect failed") : QString("close"));

@@ -51,7 +51,7 @@ private slots:
             row(tag, make, "edTelefon", 100);
             row(tag, make, "edEmail", 200);
         }
-        row("bahan", [] { return new TfmBahan_Edit; }, "rzmKeterangan", 16383);
+        row("bahan", [] { return new TfmBahan_Edit; }, "rzmKeterangan", 10000);
         row("sediaan", [] { return new TfmSediaan_Edit; }, "edNUSP", 100);
         row("user", [] { return new TfmUser_Edit; }, "edNama", 300);
         row("user", [] { return new TfmUser_Edit; }, "edNIP", 18, true);

@@ -165,6 +165,8 @@ private slots:
         QTest::newRow("list") << callText("pengadaan_master_tampildata", {"var_unit"}) << true;
         QTest::newRow("single read") << callText("Pengadaan_detail_ambildata", {"var_uuid"}) << true;
         QTest::newRow("lookup") << callText("pilihSediaan_unit_Now", {"var_unit"}) << true;
+        QTest::newRow("report") << callText("laporan_kartu_stok", {"var_unit", "var_sediaan"}) << true;
+        QTest::newRow("printed document") << callText("laporan_cetak_dokumen", {"var_uuid"}) << true;
         QTest::newRow("status read") << callText("trans_master_cekstatus", {"var_trans"}) << true;
         QTest::newRow("password check") << callText("master_user_cek_passlama", {"var_uuid"}) << true;
         QTest::newRow("login") << callText("login_cek", {"var_user", "var_pass"}) << true;

@@ -1,6 +1,7 @@
 // The result grid: fills of every shape and the column sizing.
 #include <QHeaderView>
 #include <QLabel>
+#include <QFontDatabase>
 #include <QtTest>
 
 #include "server/errors.h"
@@ -157,6 +158,55 @@ private slots:
         g.setCell(0, 0, "");
         g.autoSizeCol(0);
         QCOMPARE(g.colWidth(0), 15);
+    }
+
+    // The sizing's fast path (in a font whose printable ASCII characters all have one advance, the longest plain
+    // text is the widest of the plain texts) against measuring every cell, over texts whose length in bytes says
+    // nothing of their width: long in bytes but narrow on screen (combining marks, zero-width characters, an
+    // emoji sequence) beside plain texts, and short in bytes but wide (full-width and CJK characters). Each
+    // table row in that font and in the default one, with the texts in both orders.
+    void autoSizeFastPathMatchesExactMeasure_data() {
+        QTest::addColumn<QStringList>("texts");
+        const QString combining = QString::fromUtf8("e\u0301").repeated(30);              // 90 bytes, 30 letters
+        const QString zeroWidth = QString(u'a') + QString(QChar(0x200B)).repeated(60);      // 181 bytes, 1 letter
+        const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 18 bytes, 1 glyph
+        const QString softHyphens = QString(QChar(0x00AD)).repeated(40) + "ab";          // 82 bytes
+        QTest::newRow("combining marks beside plain") << QStringList{combining, QString(35, 'M'), QString(20, 'W')};
+        QTest::newRow("zero-width beside plain") << QStringList{zeroWidth, "abc", "WWWWW"};
+        QTest::newRow("emoji sequence beside plain") << QStringList{family.repeated(3), "WWWWWWWWWWWW", "ab"};
+        QTest::newRow("soft hyphens beside plain") << QStringList{softHyphens, QString(10, 'x')};
+        QTest::newRow("full-width, few bytes, wide") << QStringList{QString::fromUtf8("ＷＷＷＷ"), QString(13, 'W'), "iiiiiiiiiiii"};
+        QTest::newRow("CJK, few bytes, wide") << QStringList{QString::fromUtf8("日本語"), "iiiiiiiiii", "abcdefgh"};
+        QTest::newRow("accents beside plain of one length") << QStringList{"ÄÖÜÄÖÜ", "AOUAOU", "ÄÄÄÄÄÄÄÄ"};
+        QTest::newRow("only non-ASCII") << QStringList{combining, zeroWidth, family, QString::fromUtf8("中文")};
+        QTest::newRow("plain with a tab") << QStringList{"a\tb", "abcdefgh"};
+    }
+    void autoSizeFastPathMatchesExactMeasure() {
+        QFETCH(QStringList, texts);
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        const QFontMetricsF fixedMetrics(fixed);
+        for (char ch = 33; ch < 127; ++ch)  // the fast path is really taken in this font
+            QCOMPARE(fixedMetrics.horizontalAdvance(QLatin1Char(ch)), fixedMetrics.horizontalAdvance(QLatin1Char(' ')));
+        for (const QFont& font : {QFont(), fixed}) {
+            for (bool reversed : {false, true}) {
+                StringGrid g;
+                g.setFont(font);
+                g.setColCount(1);
+                g.setRowCount(int(texts.size()));
+                const QFontMetrics fm(g.font());
+                int exact = 0;
+                for (int r = 0; r < g.rowCount(); ++r) {
+                    const QString t = texts[reversed ? texts.size() - 1 - r : r];
+                    g.setCell(0, r, t);
+                    exact = std::max(exact, fm.horizontalAdvance(t));
+                }
+                QVERIFY2(g.measureColumn(0) == exact,
+                         qPrintable(QStringLiteral("%1%2: %3, measured exactly %4")
+                                        .arg(font.family(), reversed ? " reversed" : "")
+                                        .arg(g.measureColumn(0))
+                                        .arg(exact)));
+            }
+        }
     }
 
     // Columns sized together in one walk over the rows: each gets the width of its own widest text, whether
