@@ -5,6 +5,7 @@
 #include "lookups/lookups.h"
 #include "masters/masters.h"
 #include "masters/sediaan.h"
+#include "monitoring/monitoring.h"
 #include "reports/laporan.h"
 #include "transactions/kinds.h"
 #include "transactions/lines.h"
@@ -19,5 +20,6 @@ QStringList clientStatements() {
     all << lineStatements();
     all << adminStatements();
     all << reportStatements();
+    all << monitoringStatements();
     return all;
 }

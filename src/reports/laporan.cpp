@@ -51,7 +51,8 @@ const std::vector<ReportSpec>& reportSpecs() {
         {.id = ReportId::StokBatch,
          .name = QStringLiteral("Stok per Batch"),
          .procedure = QStringLiteral("laporan_stok_batch"),
-         .params = {"var_unit", "var_keyword", "var_jenis", "var_sumberdana", "var_program", "var_status_ed"},
+         .params = {"var_unit", "var_keyword", "var_jenis", "var_sumberdana", "var_program", "var_status_ed",
+                    "var_hari"},
          .grid = {.columns = {hidden("stok_uuid"), shown("No.", "#recno", 40), shown("Sediaan", "sediaan_nama", 220),
                               shown("Jenis", "jenis_nama", 100), shown("Satuan", "satuan_nama", 70),
                               shown("Batch", "stok_batch", 90), shown("Kedaluwarsa", "tanggal_expired", 90),
@@ -89,6 +90,14 @@ const std::vector<ReportSpec>& reportSpecs() {
                               hidden("keluar_rp"), hidden("akhir_rp")},
                   .keySources = {"sediaan_uuid"}},
          .period = true},
+        {.id = ReportId::StokHabis,
+         .name = QStringLiteral("Stok Habis"),
+         .procedure = QStringLiteral("laporan_stok_habis"),
+         .params = {"var_unit", "var_keyword"},
+         .grid = {.columns = {hidden("sediaan_uuid"), shown("No.", "#recno", 40), shown("Sediaan", "sediaan_nama", 260),
+                              shown("Jenis", "jenis_nama", 120), shown("Satuan", "satuan_nama", 90),
+                              shown("Habis Sejak", "habis_sejak", 100), shown("Jumlah Batch", "batch", 90)},
+                  .keySources = {"sediaan_uuid"}}},
     };
     return t;
 }
@@ -207,6 +216,15 @@ TfrLaporan::TfrLaporan(QWidget* parent) : PageScreen(parent) {
     stFilter->addWidget(pKartu);
     // Mutasi Persediaan: the period alone
     stFilter->addWidget(new QWidget(stFilter));
+    // Stok Habis
+    auto* pHabis = new QWidget(stFilter);
+    auto* hh = new QHBoxLayout(pHabis);
+    hh->setContentsMargins(0, 0, 0, 0);
+    hh->addWidget(new QLabel(QStringLiteral("Keyword"), pHabis));
+    edKeywordHabis = edit("edKeywordHabis", pHabis, 160);
+    hh->addWidget(edKeywordHabis);
+    hh->addStretch(1);
+    stFilter->addWidget(pHabis);
     pageLayout()->addWidget(stFilter);
 
     sgData = new StringGrid(pg);
@@ -230,7 +248,7 @@ TfrLaporan::TfrLaporan(QWidget* parent) : PageScreen(parent) {
     bottom->addWidget(lbJumlah);
     pageLayout()->addLayout(bottom);
 
-    for (QLineEdit* e : {edKeyword, edJenis, edSumberDana, edProgram, edBatch}) e->installEventFilter(this);
+    for (QLineEdit* e : {edKeyword, edJenis, edSumberDana, edProgram, edBatch, edKeywordHabis}) e->installEventFilter(this);
     connect(cbLaporan, &QComboBox::currentIndexChanged, this, &TfrLaporan::cbLaporanChange);
     connect(btTampilkan, &QPushButton::clicked, this, &TfrLaporan::btTampilkanClick);
     connect(btPilihSediaan, &QPushButton::clicked, this, &TfrLaporan::btPilihSediaanClick);
@@ -251,6 +269,10 @@ void TfrLaporan::setStartingValues(const QString& startDateText) {
 const ReportSpec& TfrLaporan::current() const {
     const int i = std::max(0, cbLaporan->currentIndex());
     return reportSpecs()[size_t(i)];
+}
+
+void TfrLaporan::choose(ReportId id) {
+    cbLaporan->setCurrentIndex(int(id));
 }
 
 void TfrLaporan::cbLaporanChange(int index) {
@@ -289,7 +311,8 @@ void TfrLaporan::btTampilkanClick() {
                              {QStringLiteral("var_sumberdana"), edSumberDana->text()},
                              {QStringLiteral("var_program"), edProgram->text()},
                              {QStringLiteral("var_status_ed"),
-                              cbStatusEd->currentIndex() > 0 ? cbStatusEd->currentText() : QString()}});
+                              cbStatusEd->currentIndex() > 0 ? cbStatusEd->currentText() : QString()},
+                             {QStringLiteral("var_hari"), clock_seam::now().date().toString(iso)}});
                 break;
             case ReportId::KartuStok:
                 op::prepare(q, r.statement(),
@@ -304,6 +327,11 @@ void TfrLaporan::btTampilkanClick() {
                             {{QStringLiteral("var_unit"), s.user_unit},
                              {QStringLiteral("var_dstart"), esdAwal->date().toString(iso)},
                              {QStringLiteral("var_dend"), esdAkhir->date().toString(iso)}});
+                break;
+            case ReportId::StokHabis:
+                op::prepare(q, r.statement(),
+                            {{QStringLiteral("var_unit"), s.user_unit},
+                             {QStringLiteral("var_keyword"), edKeywordHabis->text()}});
                 break;
         }
         q.open();
@@ -368,6 +396,8 @@ QString TfrLaporan::totalsText() const {
                    QStringLiteral("   Masuk : ") + rupiahText(sumColumn(g, col("masuk_rp"), centsOf)) +
                    QStringLiteral("   Keluar : ") + rupiahText(sumColumn(g, col("keluar_rp"), centsOf)) +
                    QStringLiteral("   Saldo akhir : ") + rupiahText(sumColumn(g, col("akhir_rp"), centsOf));
+        case ReportId::StokHabis:
+            return {};
     }
     return {};
 }

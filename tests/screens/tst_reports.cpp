@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(seen.page, QStringLiteral("Laporan"));
         QCOMPARE(seen.title, QString());
         QCOMPARE(seen.size, QSize(1728, 864));
-        QCOMPARE(seen.reports, (QStringList{"Stok per Batch", "Kartu Stok", "Mutasi Persediaan"}));
+        QCOMPARE(seen.reports, (QStringList{"Stok per Batch", "Kartu Stok", "Mutasi Persediaan", "Stok Habis"}));
         // the period is the clock's month; nothing is read before "Tampilkan"
         QCOMPARE(seen.awal, QStringLiteral("01/03/2026"));
         QCOMPARE(seen.akhir, QStringLiteral("31/03/2026"));
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(env.fake->calls.size(), 1);
         const FakeDriver::Call& c = env.fake->calls[0];
         QCOMPARE(c.text, QStringLiteral("CALL `laporan_stok_batch`(:var_unit, :var_keyword, :var_jenis, :var_sumberdana, "
-                                        ":var_program, :var_status_ed) "));
+                                        ":var_program, :var_status_ed, :var_hari) "));
         QVERIFY(c.open);
         QCOMPARE(c.param("var_unit"), QStringLiteral("unit-7"));
         QCOMPARE(c.param("var_keyword"), keyword);
@@ -163,6 +163,7 @@ private slots:
         QCOMPARE(c.param("var_sumberdana"), QStringLiteral("APBD"));
         QCOMPARE(c.param("var_program"), QStringLiteral("Imunisasi"));
         QCOMPARE(c.param("var_status_ed"), QStringLiteral("< 3 bulan"));
+        QCOMPARE(c.param("var_hari"), QStringLiteral("2026-03-15"));  // the clock's day
 
         const StringGrid* g = s->sgData;
         QCOMPARE(g->rowCount(), 4);
@@ -344,7 +345,7 @@ private slots:
         env.fake->clear();
         QTest::mouseClick(s->btExport, Qt::LeftButton);
         CHECK_NO_PROBLEMS(env.seams);
-        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|Stok per Batch.csv|CSV (*.csv)"});
+        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|Stok per Batch.csv|CSV (*.csv);;Excel (*.xlsx)"});
         QCOMPARE(env.seams.messages, QList<Message>{information("Data disimpan ke " + QDir::toNativeSeparators(path))});
         QVERIFY(env.fake->events.isEmpty());  // the file is written from the grid, nothing is read again
         QFile f(path);
@@ -385,7 +386,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("kind");  // the line list of a document kind; -1 for the ribbon's screen itself
         for (const commands::Command& c : commands::table())
-            if (c.opens == commands::Opens::Page && c.action != "actLaporan")
+            if (c.opens == commands::Opens::Page && c.action != "actLaporan" && c.action != "actMonitoring")
                 QTest::newRow(qPrintable(c.action)) << c.action << -1;
         for (int k = 0; k < kDocKindCount; ++k)
             QTest::newRow(qPrintable("lines " + QString::number(k))) << QString() << k;
@@ -418,7 +419,7 @@ private slots:
         QCOMPARE(b->text(), QStringLiteral("Export"));
         b->click();
         CHECK_NO_PROBLEMS(env.seams);
-        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|" + gridexport::fileName(caption) + ".csv|CSV (*.csv)"});
+        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|" + gridexport::fileName(caption) + ".csv|CSV (*.csv);;Excel (*.xlsx)"});
         QFile f(dir.filePath("x.csv"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBFH1;H2\r\n\"v;1\";\"v;2\"\r\n"));
