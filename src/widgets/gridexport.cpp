@@ -46,8 +46,10 @@ QByteArray csv(const StringGrid* grid) {
 }
 
 std::optional<double> numberOf(const QString& shown) {
-    // Indonesian: "." between thousands, "," before the decimals; a plain integer of up to three digits
-    static const QRegularExpression re(QStringLiteral("^-?(0|[1-9][0-9]{0,2}(\\.[0-9]{3})*)(,[0-9]+)?$"));
+    // Indonesian: "." between thousands, "," before the decimals; or plain digits without a leading zero, up
+    // to 15 of them (a NIP of 18 digits or a code with a leading zero stays text: a double would change it)
+    static const QRegularExpression re(
+        QStringLiteral("^-?(0|[1-9][0-9]{0,2}(\\.[0-9]{3})+|[1-9][0-9]{0,14})(,[0-9]+)?$"));
     if (!re.match(shown).hasMatch()) return std::nullopt;
     QString t = shown;
     t.remove(u'.').replace(u',', u'.');

@@ -13,8 +13,9 @@ class StringGrid;
 // separated by ";" (the list separator where the comma is the decimal mark, as in "12.500,00"), a field
 // with a separator, a quote, a line break or blanks at its ends between double quotes (quotes doubled),
 // lines ended by CR LF. XLSX (an Excel workbook, one sheet "Data"): the header row in bold, then each cell
-// typed by its column: a column whose every filled cell is a number as shown ("1.250", "430.125,00", "-3")
-// holds numbers, one whose every filled cell is a day ("01-03-2026", "01/03/2026") holds dates shown
+// typed by its column: a column whose every filled cell is a number as shown ("1.250", "430.125,00", "-3",
+// "125", up to 15 digits) holds numbers, one whose every filled cell is a day ("01-03-2026", "01/03/2026")
+// holds dates shown
 // dd/mm/yyyy, any other column text exactly as shown.
 namespace gridexport {
 

@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/commands.h"
@@ -378,6 +380,124 @@ private slots:
                  qPrintable(env.seams.messages[0].text));
         QVERIFY(!QFile::exists(bad));
         CHECK_NO_PROBLEMS(env.seams);
+    }
+
+    // The report saved as an Excel workbook (the file name's suffix chooses it) and read back from the
+    // sheet's XML: the numbers as numbers, the days as dates with a date format, the rest as text exactly as
+    // shown, non-ASCII included; a folder that cannot be written gives a warning and leaves no file.
+    void reportExportsAsATypedWorkbook() {
+        FakeEnv env;
+        env.logIn();
+        auto s = reportScreen(env);
+        env.fake->queueRows(kBatchCols, kBatchRows);
+        s->btTampilkan->click();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stok ü.xlsx"));
+        env.seams.saveAnswers = {path};
+        QTest::mouseClick(s->btExport, Qt::LeftButton);
+        CHECK_NO_PROBLEMS(env.seams);
+        QCOMPARE(env.seams.messages, QList<Message>{information("Data disimpan ke " + QDir::toNativeSeparators(path))});
+        auto part = [&](const char* name) {
+            QProcess unzip;
+            unzip.start("unzip", {"-p", path, QString::fromLatin1(name)});
+            if (!unzip.waitForFinished(10000)) return QString();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString sheet = part("xl/worksheets/sheet1.xml");
+        const QString shared = part("xl/sharedStrings.xml");
+        const QString styles = part("xl/styles.xml");
+        QVERIFY2(!sheet.isEmpty() && !shared.isEmpty() && !styles.isEmpty(), "the workbook's parts");
+        auto unescape = [](QString t) {
+            return t.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace(
+                "&amp;", "&");
+        };
+        QStringList strings;
+        static const QRegularExpression si("<si><t(?: [^>]*)?>(.*?)</t></si>");
+        for (auto m = si.globalMatch(shared); m.hasNext();) strings << unescape(m.next().captured(1));
+        // each cell: reference -> "s:<text>" (a shared string), "n:<value>" with its style
+        QHash<QString, QString> cells, style;
+        static const QRegularExpression c("<c r=\"([A-Z]+[0-9]+)\"(?: s=\"([0-9]+)\")?(?: t=\"([a-z]+)\")?><v>([^<]*)</v></c>");
+        for (auto m = c.globalMatch(sheet); m.hasNext();) {
+            const auto x = m.next();
+            const bool text = x.captured(3) == "s";
+            cells[x.captured(1)] = text ? "s:" + strings.value(x.captured(4).toInt()) : "n:" + x.captured(4);
+            style[x.captured(1)] = x.captured(2);
+        }
+        // the date style: the cell format whose number format is dd/mm/yyyy
+        static const QRegularExpression fmt("<numFmt numFmtId=\"([0-9]+)\" formatCode=\"dd/mm/yyyy\"/>");
+        const QString dateFmt = fmt.match(styles).captured(1);
+        QVERIFY(!dateFmt.isEmpty());
+        QStringList xfs;
+        const QString cellXfs = styles.section("<cellXfs", 1).section("</cellXfs>", 0, 0);
+        static const QRegularExpression xf("<xf numFmtId=\"([0-9]+)\"");
+        for (auto m = xf.globalMatch(cellXfs); m.hasNext();) xfs << m.next().captured(1);
+        auto isDate = [&](const QString& ref) { return xfs.value(style.value(ref).toInt()) == dateFmt; };
+
+        // header: the shown columns' captions as text
+        QCOMPARE(cells.value("A1"), QString("s:No."));
+        QCOMPARE(cells.value("B1"), QString("s:Sediaan"));
+        QCOMPARE(cells.value("L1"), QString("s:Status ED"));
+        QVERIFY(!cells.contains("M1"));
+        // row 3 (the second record): text, number, date as typed cells
+        QCOMPARE(cells.value("A3"), QString("n:2"));
+        QCOMPARE(cells.value("B3"), QString("s:Vaksin BCG – ÄÖ"));
+        QCOMPARE(cells.value("E3"), QString("s:BCG\\2"));
+        QCOMPARE(cells.value("F3"), QString("n:46143"));  // 01-05-2026 as Excel's day number
+        QVERIFY(isDate("F3"));
+        QVERIFY(!isDate("A3"));
+        QCOMPARE(cells.value("H3"), QString("s:Imunisasi"));
+        QCOMPARE(cells.value("I3"), QString("n:3"));
+        QCOMPARE(cells.value("J3"), QString("n:95000.55"));
+        QCOMPARE(cells.value("K3"), QString("n:285001.65"));
+        QCOMPARE(cells.value("L3"), QString("s:< 3 bulan"));
+        // row 2: quotes kept in text, thousands read as such, an empty cell left empty
+        QCOMPARE(cells.value("B2"), QString("s:Amoksisilin \"500\" mg"));
+        QCOMPARE(cells.value("E2"), QString("s:AMX'01"));
+        QCOMPARE(cells.value("F2"), QString("n:46082"));
+        QCOMPARE(cells.value("I2"), QString("n:1250"));
+        QCOMPARE(cells.value("K2"), QString("n:430125"));
+        QVERIFY(!cells.contains("H2"));
+
+        // a folder that does not exist: a warning, no file, nothing left beside it
+        env.seams.messages.clear();
+        const QString bad = dir.filePath(QStringLiteral("tidak ada/stok.xlsx"));
+        env.seams.saveAnswers = {bad};
+        s->btExport->click();
+        QCOMPARE(env.seams.messages.size(), 1);
+        QCOMPARE(env.seams.messages[0].kind, msg::Kind::Warning);
+        QVERIFY2(env.seams.messages[0].text.startsWith("File tidak dapat disimpan: " + QDir::toNativeSeparators(bad) +
+                                                       "\n"),
+                 qPrintable(env.seams.messages[0].text));
+        QVERIFY(!QFile::exists(bad));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stok ü.xlsx"});
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
+    void cellTypesOfTheWorkbook_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("number");  // empty: no number
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("thousands") << "1.250" << "1250" << QDate();
+        QTest::newRow("rupiah") << "430.125,05" << "430125.05" << QDate();
+        QTest::newRow("negative") << "-3" << "-3" << QDate();
+        QTest::newRow("plain digits") << "125" << "125" << QDate();
+        QTest::newRow("a NIP stays text") << "198503122010012003" << "" << QDate();
+        QTest::newRow("a leading zero stays text") << "00123" << "" << QDate();
+        QTest::newRow("a dose with a point") << "0.5" << "" << QDate();
+        QTest::newRow("broken thousands") << "1.25" << "" << QDate();
+        QTest::newRow("day with dashes") << "29-02-2024" << "" << QDate(2024, 2, 29);
+        QTest::newRow("day with slashes") << "01/03/2026" << "" << QDate(2026, 3, 1);
+        QTest::newRow("no such day") << "30-02-2026" << "" << QDate();
+        QTest::newRow("text") << "SP/1" << "" << QDate();
+    }
+    void cellTypesOfTheWorkbook() {
+        QFETCH(QString, shown);
+        QFETCH(QString, number);
+        QFETCH(QDate, date);
+        const std::optional<double> n = gridexport::numberOf(shown);
+        QCOMPARE(n.has_value(), !number.isEmpty());
+        if (n) QCOMPARE(*n, number.toDouble());
+        QCOMPARE(gridexport::dateOf(shown), date);
     }
 
     // Every list of the ribbon and every line list has "Export", which saves its own grid under its page
