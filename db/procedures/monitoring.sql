@@ -70,13 +70,17 @@ BEGIN
    ORDER BY st.urut;
 END$$
 
--- One row: the number of sediaan the unit holds batches of whose balances are all at nought.
+-- One row: the number of sediaan out of stock in the unit: it holds batches of them, all at nought, and an
+-- approved document of the unit moved them (a balance left by an approval taken back alone is no stock
+-- that ran out).
 CREATE DEFINER=__OWNER__ PROCEDURE monitoring_stok_habis(var_unit TEXT)
 SQL SECURITY DEFINER
 BEGIN
   SELECT COUNT(*) AS jumlah
     FROM (SELECT stok_sediaan FROM stok WHERE stok_unit = var_unit
-           GROUP BY stok_sediaan HAVING MAX(stok_jumlah) = 0) h;
+           GROUP BY stok_sediaan HAVING MAX(stok_jumlah) = 0) h
+   WHERE EXISTS (SELECT 1 FROM trans_detail d JOIN trans_master m ON m.trans_uuid = d.transd_trans_uuid
+                  WHERE d.transd_sediaan = h.stok_sediaan AND m.trans_unit = var_unit AND m.trans_status = '2');
 END$$
 
 -- Twelve rows, the month of the day and the eleven before it, oldest first: the month's first day
@@ -108,20 +112,25 @@ BEGIN
    ORDER BY b.bulan;
 END$$
 
--- The report "Stok Habis": the sediaan the unit holds batches of whose balances are all at nought, by
--- name, with the day the last balance changed and the number of batches.
+-- The report "Stok Habis": the sediaan out of stock in the unit (as monitoring_stok_habis counts them), by
+-- name, with the day of the unit's last approved document that moved it (the one that emptied it) and
+-- the number of its batches.
 CREATE DEFINER=__OWNER__ PROCEDURE laporan_stok_habis(var_unit TEXT, var_keyword TEXT)
 SQL SECURITY DEFINER
 BEGIN
   SELECT s.sediaan_uuid, s.sediaan_nama, j.jenis_nama, sa.satuan_nama,
          DATE_FORMAT(h.terakhir, '%d-%m-%Y') AS habis_sejak, h.batch
-    FROM (SELECT stok_sediaan, MAX(stok_diubah) AS terakhir, COUNT(*) AS batch
-            FROM stok WHERE stok_unit = var_unit
-           GROUP BY stok_sediaan HAVING MAX(stok_jumlah) = 0) h
+    FROM (SELECT k.stok_sediaan, k.batch,
+                 (SELECT MAX(m.trans_tanggal)
+                    FROM trans_detail d JOIN trans_master m ON m.trans_uuid = d.transd_trans_uuid
+                   WHERE d.transd_sediaan = k.stok_sediaan AND m.trans_unit = var_unit AND m.trans_status = '2')
+                   AS terakhir
+            FROM (SELECT stok_sediaan, COUNT(*) AS batch FROM stok WHERE stok_unit = var_unit
+                   GROUP BY stok_sediaan HAVING MAX(stok_jumlah) = 0) k) h
     JOIN sediaan s ON s.sediaan_uuid = h.stok_sediaan
     JOIN jenis j ON j.jenis_uuid = s.sediaan_jenis_uuid
     JOIN satuan sa ON sa.satuan_uuid = s.sediaan_satuan_uuid
-   WHERE s.sediaan_nama LIKE dok_pola(var_keyword)
+   WHERE h.terakhir IS NOT NULL AND s.sediaan_nama LIKE dok_pola(var_keyword)
    ORDER BY s.sediaan_nama, s.sediaan_uuid;
 END$$
 

@@ -21,8 +21,13 @@
 
 namespace {
 
-GridColumn shown(const char* caption, const char* source, int width) {
-    return {QString::fromUtf8(caption), QString::fromLatin1(source), width, true};
+// An auto-sized column; `most` caps the long names, so the report's figures stay in view at 1366 x 768.
+GridColumn shown(const char* caption, const char* source, int width, int most = 0) {
+    return {.caption = QString::fromUtf8(caption),
+            .source = QString::fromLatin1(source),
+            .width = width,
+            .autoSize = true,
+            .maxWidth = most};
 }
 GridColumn hidden(const char* source) {
     return {QString(), QString::fromLatin1(source), 0};
@@ -53,10 +58,10 @@ const std::vector<ReportSpec>& reportSpecs() {
          .procedure = QStringLiteral("laporan_stok_batch"),
          .params = {"var_unit", "var_keyword", "var_jenis", "var_sumberdana", "var_program", "var_status_ed",
                     "var_hari"},
-         .grid = {.columns = {hidden("stok_uuid"), shown("No.", "#recno", 40), shown("Sediaan", "sediaan_nama", 220),
-                              shown("Jenis", "jenis_nama", 100), shown("Satuan", "satuan_nama", 70),
+         .grid = {.columns = {hidden("stok_uuid"), shown("No.", "#recno", 40), shown("Sediaan", "sediaan_nama", 220, 230),
+                              shown("Jenis", "jenis_nama", 100, 110), shown("Satuan", "satuan_nama", 70),
                               shown("Batch", "stok_batch", 90), shown("Kedaluwarsa", "tanggal_expired", 90),
-                              shown("Sumber Dana", "dana_nama", 110), shown("Program", "program_nama", 110),
+                              shown("Sumber Dana", "dana_nama", 110, 110), shown("Program", "program_nama", 110, 130),
                               shown("Jumlah", "jumlah_teks", 70), shown("Harga Perolehan", "harga_teks", 100),
                               shown("Nilai", "nilai_teks", 110), shown("Status ED", "status_ed", 90),
                               hidden("jumlah"), hidden("nilai")},
@@ -67,7 +72,7 @@ const std::vector<ReportSpec>& reportSpecs() {
          .params = {"var_unit", "var_sediaan", "var_batch", "var_dstart", "var_dend"},
          .grid = {.columns = {hidden("baris"), shown("No.", "#recno", 40), shown("Tanggal", "tanggal", 80),
                               shown("Jenis", "jenis", 100), shown("Nomor Dokumen", "trans_no", 140),
-                              shown("Unit / Supplier", "lawan", 180), shown("Batch", "batch", 90),
+                              shown("Unit / Supplier", "lawan", 180, 200), shown("Batch", "batch", 90),
                               shown("Kedaluwarsa", "tanggal_expired", 90), shown("Masuk", "masuk_teks", 70),
                               shown("Keluar", "keluar_teks", 70), shown("Saldo", "saldo_teks", 80), hidden("masuk"),
                               hidden("keluar"), hidden("saldo")}},
@@ -77,7 +82,7 @@ const std::vector<ReportSpec>& reportSpecs() {
          .procedure = QStringLiteral("laporan_mutasi"),
          .params = {"var_unit", "var_dstart", "var_dend"},
          .grid = {.columns = {hidden("sediaan_uuid"), shown("No.", "#recno", 40),
-                              shown("Sediaan", "sediaan_nama", 220), shown("Satuan", "satuan_nama", 70),
+                              shown("Sediaan", "sediaan_nama", 220, 230), shown("Satuan", "satuan_nama", 70),
                               shown("Saldo Awal", "awal_teks", 80), shown("Stok Awal", "stok_awal_teks", 70),
                               shown("Pengadaan", "pengadaan_teks", 70),
                               shown("Alokasi Masuk", "alokasi_masuk_teks", 80),
@@ -277,6 +282,7 @@ void TfrLaporan::choose(ReportId id) {
 
 void TfrLaporan::cbLaporanChange(int index) {
     stFilter->setCurrentIndex(std::max(0, index));
+    stFilter->setVisible(current().id != ReportId::Mutasi);  // the period alone: no empty row of filters
     pnPeriode->setVisible(current().period);
     // The grid shows one report at a time: a change of report empties it.
     applyEmptyShape(sgData, EmptyShape::A);

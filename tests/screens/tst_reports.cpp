@@ -194,6 +194,27 @@ private slots:
         QCOMPARE(env.fake->calls[0].param("var_status_ed"), QString());
     }
 
+    // Long names are cut at their column's cap, so the quantities, values and expiry states of
+    // "Stok per Batch" stay in view on the screen the ribbon opens at 1366 x 768; short ones keep their width.
+    void longNamesDoNotPushTheFiguresOutOfView() {
+        FakeEnv env;
+        env.logIn();
+        desktop::setOverride(QRect(0, 0, 1366, 768));
+        auto s = reportScreen(env);
+        QList<QStringList> rows = kBatchRows;
+        rows[0][1] = QString(120, u'W');
+        rows[1][7] = QStringLiteral("Program Penyakit Tidak Menular (PTM) dan Kesehatan Jiwa Masyarakat");
+        env.fake->queueRows(kBatchCols, rows);
+        s->btTampilkan->click();
+        const StringGrid* g = s->sgData;
+        QCOMPARE(g->colWidth(colOf(s->sgData, "Sediaan")), 230);
+        QCOMPARE(g->colWidth(colOf(s->sgData, "Program")), 130);
+        QVERIFY(g->colWidth(colOf(s->sgData, "Jenis")) < 110);
+        int shown = 0;
+        for (int c = 0; c < g->colCount(); ++c) shown += g->colWidth(c);
+        QVERIFY2(shown <= commands::scaled(1366, commands::find("actLaporan")->width) - 30, qPrintable(QString::number(shown)));
+    }
+
     void stockCardNeedsASediaanAndRealDates_data() {
         QTest::addColumn<bool>("pick");
         QTest::addColumn<QString>("awal");
@@ -291,8 +312,10 @@ private slots:
         FakeEnv env;
         env.logIn(QStringLiteral("u-admin"), QStringLiteral("unit-5"));
         auto s = reportScreen(env);
+        QVERIFY(s->stFilter->isVisible());
         choose(s->cbLaporan, 2);
         QCOMPARE(s->stFilter->currentIndex(), 2);
+        QVERIFY(!s->stFilter->isVisible());  // the period alone: no empty row of filters
         typeDate(s->esdAwal, QStringLiteral("01/02/2026"), true);
         typeDate(s->esdAkhir, QStringLiteral("28-2-26"), true);
         env.fake->queueRows(kMutasiCols, kMutasiRows);

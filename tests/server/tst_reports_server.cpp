@@ -252,71 +252,88 @@ QList<Row> monitoring(const char* procedure, const QString& unit) {
 // of "Stok per Batch" in that state, the sediaan out of stock the rows of "Stok Habis", and each month's
 // values the totals "Masuk (Rp)" and "Keluar (Rp)" of that month's "Mutasi Persediaan". Returns the figures
 // as text for comparisons between calls.
-QStringList checkDashboard(const QString& unit) {
-    QStringList figures;
+QStringList checkDashboard(const QString& unit, QStringList* mismatches = nullptr) {
+    QStringList figures, found;
+    // each mismatch is named; without a list to take them, the first fails the test
+    auto same = [&](const auto& got, const auto& want, const char* what) {
+        if (got == want) return true;
+        found << QString::fromLatin1(what) + " of " + unit;
+        if (!mismatches) QTest::qFail(qPrintable(found.last()), __FILE__, __LINE__);
+        return false;
+    };
     [&] {
         const QList<Row> docs = monitoring("monitoring_dokumen", unit);
-        QCOMPARE(docs.size(), kDocKindCount);
+        if (!same(docs.size(), kDocKindCount, "the number of kinds")) return;
         for (int k = 0; k < kDocKindCount; ++k) {
             const DocKind& kind = docKind(DocKindId(k));
             const Row& r = docs[k];
-            QCOMPARE(r.value("kode"), kind.code);
+            same(r.value("kode"), kind.code, "the kind's code");
             const QList<Row> list = call(docsql::list(kind), {{"var_unit", unit},
                                                                 {"var_nosbbk", ""},
                                                                 {"var_keterangan", ""},
                                                                 {"var_dstart", "1900-01-01"},
                                                                 {"var_dend", "2999-12-31"},
                                                                 {"var_status_trans", "0,1"}});
-            QCOMPARE(n(r, "jumlah"), qint64(list.size()));
+            same(n(r, "jumlah"), qint64(list.size()), "the waiting documents against the list");
             const QString oldest = rootSql("SELECT IFNULL(DATE_FORMAT(MIN(trans_tanggal), '%Y-%m-%d'), '') FROM "
                                            "trans_master WHERE trans_status IN ('0', '1') AND trans_unit = " +
                                            lit(unit) + " AND trans_kode = " + lit(kind.code))
                                        .value(0);
-            QCOMPARE(r.value("tertua_iso"), oldest);
+            same(r.value("tertua_iso"), oldest, "the oldest waiting document");
             if (!oldest.isEmpty())
-                QCOMPARE(n(r, "umur_hari"),
-                         std::max<qint64>(0, QDate::fromString(oldest, Qt::ISODate).daysTo(QDate::currentDate())));
+                same(n(r, "umur_hari"),
+                         std::max<qint64>(0, QDate::fromString(oldest, Qt::ISODate).daysTo(QDate::currentDate())), "the oldest's age");
             figures << r.value("kode") + "=" + r.value("jumlah") + "/" + r.value("tertua");
         }
         const QList<Row> ed = monitoring("monitoring_kedaluwarsa", unit);
-        QCOMPARE(ed.size(), 2);
+        if (!same(ed.size(), 2, "the expiry rows")) return;
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(ed[i].value("status_ed"), kExpiryStates[i]);
+            same(ed[i].value("status_ed"), kExpiryStates[i], "the expiry state");
             const QList<Row> batches = stokBatch(unit, "", kExpiryStates[i]);
             qint64 value = 0, quantity = 0;
             for (const Row& b : batches) {
                 value += cents(b, "nilai");
                 quantity += n(b, "jumlah");
             }
-            QCOMPARE(n(ed[i], "batch"), qint64(batches.size()));
-            QCOMPARE(n(ed[i], "jumlah"), quantity);
-            QCOMPARE(cents(ed[i], "nilai"), value);
+            same(n(ed[i], "batch"), qint64(batches.size()), "the batches of the expiry state");
+            same(n(ed[i], "jumlah"), quantity, "the quantity of the expiry state");
+            same(cents(ed[i], "nilai"), value, "the value of the expiry state");
             figures << kExpiryStates[i] + "=" + ed[i].value("batch") + "/" + ed[i].value("nilai");
         }
         const QList<Row> habis = monitoring("monitoring_stok_habis", unit);
-        QCOMPARE(habis.size(), 1);
+        if (!same(habis.size(), 1, "the out-of-stock row")) return;
         const QList<Row> habisList =
             call(reportSpecs()[size_t(ReportId::StokHabis)].statement(), {{"var_unit", unit}, {"var_keyword", ""}});
-        QCOMPARE(n(habis[0], "jumlah"), qint64(habisList.size()));
-        for (const Row& h : habisList) QCOMPARE(balanceOfSediaan(unit, h.value("sediaan_uuid")), 0);
+        same(n(habis[0], "jumlah"), qint64(habisList.size()), "the sediaan out of stock against their report");
+        for (const Row& h : habisList) {
+            same(balanceOfSediaan(unit, h.value("sediaan_uuid")), 0, "an out-of-stock sediaan's balance");
+            // out of stock since the unit's last approved document that moved it (there is one)
+            same(h.value("habis_sejak").isEmpty(), false, "habis_sejak filled");
+            same(h.value("habis_sejak"),
+                     rootSql("SELECT IFNULL(DATE_FORMAT(MAX(m.trans_tanggal), '%d-%m-%Y'), '') FROM trans_detail d "
+                             "JOIN trans_master m ON m.trans_uuid = d.transd_trans_uuid WHERE m.trans_status = '2' "
+                             "AND m.trans_unit = " + lit(unit) + " AND d.transd_sediaan = " + lit(h.value("sediaan_uuid")))
+                         .value(0), "the day it ran out");
+        }
         figures << "habis=" + habis[0].value("jumlah");
 
         const QList<Row> months = monitoring("monitoring_nilai_bulanan", unit);
-        QCOMPARE(months.size(), 12);
+        if (!same(months.size(), 12, "the months")) return;
         const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
         for (int i = 0; i < 12; ++i) {
             const QDate m = first.addMonths(i - 11);
-            QCOMPARE(months[i].value("bulan"), m.toString(Qt::ISODate));
+            same(months[i].value("bulan"), m.toString(Qt::ISODate), "the month");
             qint64 in = 0, out = 0;
             for (const Row& r : mutasi(unit, m.toString(Qt::ISODate), m.addMonths(1).addDays(-1).toString(Qt::ISODate))) {
                 in += cents(r, "masuk_rp");
                 out += cents(r, "keluar_rp");
             }
-            QCOMPARE(cents(months[i], "masuk"), in);
-            QCOMPARE(cents(months[i], "keluar"), out);
+            same(cents(months[i], "masuk"), in, "the month's value received against its movement report");
+            same(cents(months[i], "keluar"), out, "the month's value issued against its movement report");
             figures << months[i].value("bulan") + "=" + months[i].value("masuk") + "/" + months[i].value("keluar");
         }
     }();
+    if (mismatches) *mismatches = found;
     return figures;
 }
 
@@ -519,8 +536,14 @@ private slots:
         QVERIFY(units.size() >= 3);
         int waiting = 0, habis = 0, moved = 0;
         for (const QString& u : units) {
-            const QStringList f = checkDashboard(u);
-            if (QTest::currentTestFailed()) return;
+            // other tests change the demo's documents at the same time: a unit is read again (up to three
+            // times) when a figure and its report were read on either side of such a change
+            QStringList f, mismatches;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                f = checkDashboard(u, &mismatches);
+                if (mismatches.isEmpty()) break;
+            }
+            QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join("; ")));
             for (const QString& x : f) {
                 if (x.contains("_") && !x.contains("=0/")) ++waiting;
                 if (x.startsWith("habis=") && x != "habis=0") ++habis;
