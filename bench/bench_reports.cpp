@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
                                                {"var_jenis", ""},
                                                {"var_sumberdana", ""},
                                                {"var_program", ""},
-                                               {"var_status_ed", ""}},
+                                               {"var_status_ed", ""},
+                                               {"var_hari", clock_seam::now().date().toString(Qt::ISODate)}},
                                               [&] { screen.btTampilkanClick(); });
     if (r.rows != 100000 || screen.sgData->rowCount() != 100001) {
         fprintf(stderr, "expected 100000 batches, got %d\n", r.rows);

@@ -1,5 +1,5 @@
 // Takes the README's pictures from the real program against a server with the demo data: the login
-// window, the procurement list and a document's lines. Run by scripts/screenshots (under Xvfb).
+// window, the procurement list, a document's lines, the report "Stok per Batch" and the dashboard. Run by scripts/screenshots (under Xvfb).
 //   screenshots OUTDIR --server HOST:PORT
 #include <QAction>
 #include <QApplication>
@@ -12,8 +12,11 @@
 #include "app/imagelists.h"
 #include "app/startup.h"
 #include "app/tfmain.h"
+#include "monitoring/monitoring.h"
+#include "reports/laporan.h"
 #include "server/tdm.h"
 #include "transactions/translist.h"
+#include "widgets/dateedit.h"
 #include "widgets/seams.h"
 #include "widgets/stringgrid.h"
 
@@ -67,7 +70,29 @@ int main(int argc, char** argv) {
     bool listed = false;
     modal::setHandler([&](QDialog* d) {
         d->show();
-        if (auto* list = qobject_cast<TransList*>(d)) {
+        if (auto* report = qobject_cast<TfrLaporan*>(d)) {
+            // every report: the README shows the first; the movement report of the year gives the stock
+            // card its sediaan (its hidden key column)
+            report->choose(ReportId::StokBatch);
+            report->runFilter();
+            ok = save(report, out + QStringLiteral("/report.png")) && ok;
+            const QDate today = clock_seam::now().date();
+            report->choose(ReportId::Mutasi);
+            report->esdAwal->setDate(QDate(today.year(), 1, 1));
+            report->esdAkhir->setDate(today);
+            report->runFilter();
+            ok = save(report, out + QStringLiteral("/report-mutasi.png")) && ok;
+            report->sediaan_uuid = report->sgData->cell(0, 1);
+            report->lbNamaSediaan->setText(report->sgData->cell(2, 1));
+            report->choose(ReportId::KartuStok);
+            report->runFilter();
+            ok = save(report, out + QStringLiteral("/report-kartu.png")) && ok;
+            report->choose(ReportId::StokHabis);
+            report->runFilter();
+            ok = save(report, out + QStringLiteral("/report-habis.png")) && ok;
+        } else if (auto* dashboard = qobject_cast<TfrMonitoring*>(d)) {
+            ok = save(dashboard, out + QStringLiteral("/dashboard.png")) && ok;
+        } else if (auto* list = qobject_cast<TransList*>(d)) {
             listed = true;
             ok = save(list, out + QStringLiteral("/list.png")) && ok;
             list->sgData->selectRow(1);
@@ -83,5 +108,7 @@ int main(int argc, char** argv) {
         std::fputs("the procurement list did not open\n", stderr);
         return 1;
     }
+    main.action(QStringLiteral("actLaporan"))->trigger();
+    main.action(QStringLiteral("actMonitoring"))->trigger();
     return ok && problems == 0 ? 0 : 1;
 }

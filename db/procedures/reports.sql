@@ -43,11 +43,15 @@ END$$
 
 -- Stock on hand: every batch of the unit with a balance, first expiry first. Filters: a keyword in the
 -- sediaan's name, texts in the names of its kind, funding source and programme, and an expiry state
--- (empty: all). Quantities and values come twice: as shown and as plain numbers for totals and export.
+-- (empty: all), on the client's day var_hari (yyyy-mm-dd), the day the dashboard counts from too.
+-- Quantities and values come twice: as shown and as plain numbers for totals and export.
 CREATE DEFINER=__OWNER__ PROCEDURE laporan_stok_batch(var_unit TEXT, var_keyword TEXT, var_jenis TEXT,
-                                                      var_sumberdana TEXT, var_program TEXT, var_status_ed TEXT)
+                                                      var_sumberdana TEXT, var_program TEXT, var_status_ed TEXT,
+                                                      var_hari TEXT)
 SQL SECURITY DEFINER
 BEGIN
+  DECLARE v_hari DATE;
+  CALL mon_hari(var_hari, v_hari);
   SELECT k.stok_uuid,
          s.sediaan_nama,
          j.jenis_nama,
@@ -59,7 +63,7 @@ BEGIN
          dok_jumlah_teks(k.stok_jumlah) AS jumlah_teks,
          dok_uang(k.stok_harga) AS harga_teks,
          dok_uang(k.stok_jumlah * k.stok_harga) AS nilai_teks,
-         lap_status_ed(k.stok_expired, CURDATE()) AS status_ed,
+         lap_status_ed(k.stok_expired, v_hari) AS status_ed,
          k.stok_jumlah AS jumlah,
          k.stok_jumlah * k.stok_harga AS nilai,
          k.stok_expired
@@ -75,7 +79,7 @@ BEGIN
      AND j.jenis_nama LIKE dok_pola(var_jenis)
      AND d.dana_nama LIKE dok_pola(var_sumberdana)
      AND (IFNULL(var_program, '') = '' OR p.program_nama LIKE dok_pola(var_program))
-     AND (IFNULL(var_status_ed, '') = '' OR lap_status_ed(k.stok_expired, CURDATE()) = var_status_ed)
+     AND (IFNULL(var_status_ed, '') = '' OR lap_status_ed(k.stok_expired, v_hari) = var_status_ed)
    ORDER BY k.stok_expired, s.sediaan_nama, k.stok_batch, k.stok_uuid;
 END$$
 

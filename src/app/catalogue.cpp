@@ -5,6 +5,7 @@
 #include "lookups/lookups.h"
 #include "masters/masters.h"
 #include "masters/sediaan.h"
+#include "monitoring/monitoring.h"
 #include "reports/laporan.h"
 #include "server/statement.h"
 #include "transactions/kinds.h"
@@ -20,6 +21,7 @@ QStringList clientStatements() {
     all << lineStatements();
     all << adminStatements();
     all << reportStatements();
+    all << monitoringStatements();
     return all;
 }
 

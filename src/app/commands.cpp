@@ -8,6 +8,7 @@
 #include "admin/ubahpassword.h"
 #include "masters/masters.h"
 #include "masters/sediaan.h"
+#include "monitoring/monitoring.h"
 #include "reports/laporan.h"
 #include "transactions/translist.h"
 #include "widgets/pagescreen.h"
@@ -149,6 +150,13 @@ std::vector<Command>& rows() {
                            .width = 0.9,
                            .height = 0.8,
                            .pageCaption = "Laporan"}),
+        opens<TfrMonitoring>({.action = "actMonitoring",
+                              .caption = "Monitoring",
+                              .group = Laporan,
+                              .ribbonImage = 6,
+                              .width = 0.9,
+                              .height = 0.85,
+                              .pageCaption = "Monitoring"}),
     };
     return t;
 }
@@ -181,7 +189,13 @@ int scaled(int extent, double fraction) {
     return desktop::scaled(extent, fraction);
 }
 
-static int run(const Command& command, QWidget* parent) {
+const Command* findScreen(const QString& screenClass) {
+    for (const Command& c : rows())
+        if (c.screenClass == screenClass) return &c;
+    return nullptr;
+}
+
+static int run(const Command& command, QWidget* parent, const Prepare& prepare = {}) {
     if (!command.create) return kNotShown;
     // The screen may delete itself when it closes; the guard then holds nothing to delete.
     QPointer<QDialog> dialog(command.create(parent));
@@ -204,18 +218,19 @@ static int run(const Command& command, QWidget* parent) {
     const QRect desk = desktop::geometry();
     screen->resize(scaled(desk.width(), command.width), scaled(desk.height(), command.height));
     screen->setStartingValues(command.startDate);
+    if (prepare) prepare(screen);
     screen->setWindowTitle(QString());  // the title is the page's caption
     screen->setPageCaption(command.pageCaption);
     desktop::centre(screen);
     // The filter shows its own failure; the screen opens either way, with what the filter left in it.
-    if (command.filter && screen->filtersOnOpen()) screen->runFilter();
+    if (command.filter && (prepare || screen->filtersOnOpen())) screen->runFilter();
     const int result = modal::exec(screen);
     delete dialog.data();
     return result;
 }
 
-bool launch(const Command& command, QWidget* parent) {
-    return run(command, parent) != kNotShown;
+bool launch(const Command& command, QWidget* parent, const Prepare& prepare) {
+    return run(command, parent, prepare) != kNotShown;
 }
 
 bool launch(const QString& action, QWidget* parent) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+class PageScreen;
 class QWidget;
 
 // The ribbon commands that open screens, one row each, and the one routine that launches them.
@@ -77,10 +78,15 @@ int scaled(int extent, double fraction);
 
 // Runs the command: creates a fresh screen, prepares it as its row says, shows it modally and destroys it
 // when it closes. False when the row has no screen yet (nothing was shown).
-bool launch(const Command& command, QWidget* parent);
+// `prepare`, when given, runs on the new page screen after its starting values; the screen's filter then runs
+// (also on a screen that does not filter on its own opening).
+using Prepare = std::function<void(::PageScreen*)>;
+bool launch(const Command& command, QWidget* parent, const Prepare& prepare = {});
 bool launch(const QString& action, QWidget* parent);
 // The same, giving the screen's modal result (QDialog::Accepted or Rejected); kNotShown when nothing was shown.
 inline constexpr int kNotShown = -1;
 int exec(const QString& action, QWidget* parent);
+// The command that opens screen class `screenClass`, or nullptr.
+const Command* findScreen(const QString& screenClass);
 
 }  // namespace commands

@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "app/updatecheck.h"
 #include "builtin.h"
+#include "monitoring/monitoring.h"
 #include "server/errors.h"
 #include "server/query.h"
 #include "server/tdm.h"
@@ -75,6 +76,11 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent), il_action(images::action1
     status::TransMaster_Status().clear();
     op::setConnector([this] { ServerConnect(); });
     startup::registerLookupCallers();
+    // The dashboard opens the screens behind its figures as their ribbon commands do.
+    monitoring::setOpener([](const QString& screenClass, QWidget* parent, const monitoring::Prepare& prepare) {
+        const commands::Command* c = commands::findScreen(screenClass);
+        return c && commands::launch(*c, parent, prepare);
+    });
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* v = new QVBoxLayout(central);
@@ -138,6 +144,7 @@ const std::pair<const char*, QAction * TfMain::*> kNamedActions[] = {
     {"actUser", &TfMain::actUser},
     {"actUbahPassword", &TfMain::actUbahPassword},
     {"actLaporan", &TfMain::actLaporan},
+    {"actMonitoring", &TfMain::actMonitoring},
 };
 
 const std::pair<const char*, RibbonPane * TfMain::*> kNamedPanes[] = {
@@ -194,8 +201,6 @@ void TfMain::buildRibbon() {
         last = &c.group;
         pane->addAction(action(c.action), images32.value(c.ribbonImage >= 0 ? c.ribbonImage : c.group.ribbonImage));
     }
-    // The dashboard is not built yet: its button is shown disabled and never reacts.
-    paneLaporan->addButton(QStringLiteral("Monitoring"), images32.value(6))->setEnabled(false);
     paneAction = TabLogIn->addPane(QStringLiteral("Action"));
 
     RibbonButton* logout = paneAction->addButton(QStringLiteral("Logout"), images32.value(1));

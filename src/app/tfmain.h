@@ -116,6 +116,7 @@ public:
     QAction* actUser = nullptr;
     QAction* actUbahPassword = nullptr;
     QAction* actLaporan = nullptr;
+    QAction* actMonitoring = nullptr;
     QAction* actAbout = nullptr;
     // The action of a command by its name ("actMasterUnit"), or null.
     QAction* action(const QString& name) const;

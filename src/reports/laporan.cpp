@@ -21,8 +21,13 @@
 
 namespace {
 
-GridColumn shown(const char* caption, const char* source, int width) {
-    return {QString::fromUtf8(caption), QString::fromLatin1(source), width, true};
+// An auto-sized column; `most` caps the long names, so the report's figures stay in view at 1366 x 768.
+GridColumn shown(const char* caption, const char* source, int width, int most = 0) {
+    return {.caption = QString::fromUtf8(caption),
+            .source = QString::fromLatin1(source),
+            .width = width,
+            .autoSize = true,
+            .maxWidth = most};
 }
 GridColumn hidden(const char* source) {
     return {QString(), QString::fromLatin1(source), 0};
@@ -51,11 +56,12 @@ const std::vector<ReportSpec>& reportSpecs() {
         {.id = ReportId::StokBatch,
          .name = QStringLiteral("Stok per Batch"),
          .procedure = QStringLiteral("laporan_stok_batch"),
-         .params = {"var_unit", "var_keyword", "var_jenis", "var_sumberdana", "var_program", "var_status_ed"},
-         .grid = {.columns = {hidden("stok_uuid"), shown("No.", "#recno", 40), shown("Sediaan", "sediaan_nama", 220),
-                              shown("Jenis", "jenis_nama", 100), shown("Satuan", "satuan_nama", 70),
+         .params = {"var_unit", "var_keyword", "var_jenis", "var_sumberdana", "var_program", "var_status_ed",
+                    "var_hari"},
+         .grid = {.columns = {hidden("stok_uuid"), shown("No.", "#recno", 40), shown("Sediaan", "sediaan_nama", 220, 230),
+                              shown("Jenis", "jenis_nama", 100, 110), shown("Satuan", "satuan_nama", 70),
                               shown("Batch", "stok_batch", 90), shown("Kedaluwarsa", "tanggal_expired", 90),
-                              shown("Sumber Dana", "dana_nama", 110), shown("Program", "program_nama", 110),
+                              shown("Sumber Dana", "dana_nama", 110, 110), shown("Program", "program_nama", 110, 130),
                               shown("Jumlah", "jumlah_teks", 70), shown("Harga Perolehan", "harga_teks", 100),
                               shown("Nilai", "nilai_teks", 110), shown("Status ED", "status_ed", 90),
                               hidden("jumlah"), hidden("nilai")},
@@ -66,7 +72,7 @@ const std::vector<ReportSpec>& reportSpecs() {
          .params = {"var_unit", "var_sediaan", "var_batch", "var_dstart", "var_dend"},
          .grid = {.columns = {hidden("baris"), shown("No.", "#recno", 40), shown("Tanggal", "tanggal", 80),
                               shown("Jenis", "jenis", 100), shown("Nomor Dokumen", "trans_no", 140),
-                              shown("Unit / Supplier", "lawan", 180), shown("Batch", "batch", 90),
+                              shown("Unit / Supplier", "lawan", 180, 200), shown("Batch", "batch", 90),
                               shown("Kedaluwarsa", "tanggal_expired", 90), shown("Masuk", "masuk_teks", 70),
                               shown("Keluar", "keluar_teks", 70), shown("Saldo", "saldo_teks", 80), hidden("masuk"),
                               hidden("keluar"), hidden("saldo")}},
@@ -76,7 +82,7 @@ const std::vector<ReportSpec>& reportSpecs() {
          .procedure = QStringLiteral("laporan_mutasi"),
          .params = {"var_unit", "var_dstart", "var_dend"},
          .grid = {.columns = {hidden("sediaan_uuid"), shown("No.", "#recno", 40),
-                              shown("Sediaan", "sediaan_nama", 220), shown("Satuan", "satuan_nama", 70),
+                              shown("Sediaan", "sediaan_nama", 220, 230), shown("Satuan", "satuan_nama", 70),
                               shown("Saldo Awal", "awal_teks", 80), shown("Stok Awal", "stok_awal_teks", 70),
                               shown("Pengadaan", "pengadaan_teks", 70),
                               shown("Alokasi Masuk", "alokasi_masuk_teks", 80),
@@ -89,6 +95,14 @@ const std::vector<ReportSpec>& reportSpecs() {
                               hidden("keluar_rp"), hidden("akhir_rp")},
                   .keySources = {"sediaan_uuid"}},
          .period = true},
+        {.id = ReportId::StokHabis,
+         .name = QStringLiteral("Stok Habis"),
+         .procedure = QStringLiteral("laporan_stok_habis"),
+         .params = {"var_unit", "var_keyword"},
+         .grid = {.columns = {hidden("sediaan_uuid"), shown("No.", "#recno", 40), shown("Sediaan", "sediaan_nama", 260),
+                              shown("Jenis", "jenis_nama", 120), shown("Satuan", "satuan_nama", 90),
+                              shown("Habis Sejak", "habis_sejak", 100), shown("Jumlah Batch", "batch", 90)},
+                  .keySources = {"sediaan_uuid"}}},
     };
     return t;
 }
@@ -207,6 +221,15 @@ TfrLaporan::TfrLaporan(QWidget* parent) : PageScreen(parent) {
     stFilter->addWidget(pKartu);
     // Mutasi Persediaan: the period alone
     stFilter->addWidget(new QWidget(stFilter));
+    // Stok Habis
+    auto* pHabis = new QWidget(stFilter);
+    auto* hh = new QHBoxLayout(pHabis);
+    hh->setContentsMargins(0, 0, 0, 0);
+    hh->addWidget(new QLabel(QStringLiteral("Keyword"), pHabis));
+    edKeywordHabis = edit("edKeywordHabis", pHabis, 160);
+    hh->addWidget(edKeywordHabis);
+    hh->addStretch(1);
+    stFilter->addWidget(pHabis);
     pageLayout()->addWidget(stFilter);
 
     sgData = new StringGrid(pg);
@@ -230,7 +253,7 @@ TfrLaporan::TfrLaporan(QWidget* parent) : PageScreen(parent) {
     bottom->addWidget(lbJumlah);
     pageLayout()->addLayout(bottom);
 
-    for (QLineEdit* e : {edKeyword, edJenis, edSumberDana, edProgram, edBatch}) e->installEventFilter(this);
+    for (QLineEdit* e : {edKeyword, edJenis, edSumberDana, edProgram, edBatch, edKeywordHabis}) e->installEventFilter(this);
     connect(cbLaporan, &QComboBox::currentIndexChanged, this, &TfrLaporan::cbLaporanChange);
     connect(btTampilkan, &QPushButton::clicked, this, &TfrLaporan::btTampilkanClick);
     connect(btPilihSediaan, &QPushButton::clicked, this, &TfrLaporan::btPilihSediaanClick);
@@ -253,8 +276,13 @@ const ReportSpec& TfrLaporan::current() const {
     return reportSpecs()[size_t(i)];
 }
 
+void TfrLaporan::choose(ReportId id) {
+    cbLaporan->setCurrentIndex(int(id));
+}
+
 void TfrLaporan::cbLaporanChange(int index) {
     stFilter->setCurrentIndex(std::max(0, index));
+    stFilter->setVisible(current().id != ReportId::Mutasi);  // the period alone: no empty row of filters
     pnPeriode->setVisible(current().period);
     // The grid shows one report at a time: a change of report empties it.
     applyEmptyShape(sgData, EmptyShape::A);
@@ -289,7 +317,8 @@ void TfrLaporan::btTampilkanClick() {
                              {QStringLiteral("var_sumberdana"), edSumberDana->text()},
                              {QStringLiteral("var_program"), edProgram->text()},
                              {QStringLiteral("var_status_ed"),
-                              cbStatusEd->currentIndex() > 0 ? cbStatusEd->currentText() : QString()}});
+                              cbStatusEd->currentIndex() > 0 ? cbStatusEd->currentText() : QString()},
+                             {QStringLiteral("var_hari"), clock_seam::now().date().toString(iso)}});
                 break;
             case ReportId::KartuStok:
                 op::prepare(q, r.statement(),
@@ -304,6 +333,11 @@ void TfrLaporan::btTampilkanClick() {
                             {{QStringLiteral("var_unit"), s.user_unit},
                              {QStringLiteral("var_dstart"), esdAwal->date().toString(iso)},
                              {QStringLiteral("var_dend"), esdAkhir->date().toString(iso)}});
+                break;
+            case ReportId::StokHabis:
+                op::prepare(q, r.statement(),
+                            {{QStringLiteral("var_unit"), s.user_unit},
+                             {QStringLiteral("var_keyword"), edKeywordHabis->text()}});
                 break;
         }
         q.open();
@@ -368,6 +402,8 @@ QString TfrLaporan::totalsText() const {
                    QStringLiteral("   Masuk : ") + rupiahText(sumColumn(g, col("masuk_rp"), centsOf)) +
                    QStringLiteral("   Keluar : ") + rupiahText(sumColumn(g, col("keluar_rp"), centsOf)) +
                    QStringLiteral("   Saldo akhir : ") + rupiahText(sumColumn(g, col("akhir_rp"), centsOf));
+        case ReportId::StokHabis:
+            return {};
     }
     return {};
 }

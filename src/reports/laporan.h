@@ -19,7 +19,7 @@ class DateEdit;
 class QTextDocument;
 class StringGrid;
 
-enum class ReportId { StokBatch = 0, KartuStok = 1, Mutasi = 2 };
+enum class ReportId { StokBatch = 0, KartuStok = 1, Mutasi = 2, StokHabis = 3 };
 
 struct ReportSpec {
     ReportId id;
@@ -59,6 +59,8 @@ public:
     void runFilter() override { btTampilkanClick(); }
 
     const ReportSpec& current() const;
+    // Chooses a report as the chooser does.
+    void choose(ReportId id);
 
     QComboBox* cbLaporan = nullptr;
     QStackedWidget* stFilter = nullptr;
@@ -73,6 +75,8 @@ public:
     QLabel* lbNamaSediaan = nullptr;
     QString sediaan_uuid;
     QLineEdit* edBatch = nullptr;
+    // Stok Habis
+    QLineEdit* edKeywordHabis = nullptr;
     // Kartu Stok and Mutasi Persediaan
     QWidget* pnPeriode = nullptr;
     DateEdit* esdAwal = nullptr;

@@ -89,6 +89,9 @@ int fillGrid(StringGrid* g, Query& q, const GridLayout& l, QLabel* count) {
         for (int c = 0; c < ncols; ++c)
             if (l.columns[size_t(c)].autoSize) sized.push_back(c);
         g->autoSizeCols(sized);
+        for (int c : sized)
+            if (const int most = l.columns[size_t(c)].maxWidth; most > 0 && g->colWidth(c) > most)
+                g->setColWidth(c, most);
     }
     int current = 1;
     if (hadRecord)

@@ -25,6 +25,7 @@ struct GridColumn {
     int width = 0;                    // initial width (0: hidden)
     bool autoSize = false;            // sized to its widest text after the rows are written
     std::optional<int> finalWidth{};  // width set again after the rows are written (hidden: 0 by default)
+    int maxWidth = 0;                 // an auto-sized column at most this wide (0: as wide as its text)
 };
 
 // A screen's column table and the choices of its family.

@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QtTest>
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app/commands.h"
@@ -122,7 +124,7 @@ private slots:
         QCOMPARE(seen.page, QStringLiteral("Laporan"));
         QCOMPARE(seen.title, QString());
         QCOMPARE(seen.size, QSize(1728, 864));
-        QCOMPARE(seen.reports, (QStringList{"Stok per Batch", "Kartu Stok", "Mutasi Persediaan"}));
+        QCOMPARE(seen.reports, (QStringList{"Stok per Batch", "Kartu Stok", "Mutasi Persediaan", "Stok Habis"}));
         // the period is the clock's month; nothing is read before "Tampilkan"
         QCOMPARE(seen.awal, QStringLiteral("01/03/2026"));
         QCOMPARE(seen.akhir, QStringLiteral("31/03/2026"));
@@ -155,7 +157,7 @@ private slots:
         QCOMPARE(env.fake->calls.size(), 1);
         const FakeDriver::Call& c = env.fake->calls[0];
         QCOMPARE(c.text, QStringLiteral("CALL `laporan_stok_batch`(:var_unit, :var_keyword, :var_jenis, :var_sumberdana, "
-                                        ":var_program, :var_status_ed) "));
+                                        ":var_program, :var_status_ed, :var_hari) "));
         QVERIFY(c.open);
         QCOMPARE(c.param("var_unit"), QStringLiteral("unit-7"));
         QCOMPARE(c.param("var_keyword"), keyword);
@@ -163,6 +165,7 @@ private slots:
         QCOMPARE(c.param("var_sumberdana"), QStringLiteral("APBD"));
         QCOMPARE(c.param("var_program"), QStringLiteral("Imunisasi"));
         QCOMPARE(c.param("var_status_ed"), QStringLiteral("< 3 bulan"));
+        QCOMPARE(c.param("var_hari"), QStringLiteral("2026-03-15"));  // the clock's day
 
         const StringGrid* g = s->sgData;
         QCOMPARE(g->rowCount(), 4);
@@ -189,6 +192,27 @@ private slots:
         s->btTampilkan->click();
         QCOMPARE(env.fake->calls.size(), 1);
         QCOMPARE(env.fake->calls[0].param("var_status_ed"), QString());
+    }
+
+    // Long names are cut at their column's cap, so the quantities, values and expiry states of
+    // "Stok per Batch" stay in view on the screen the ribbon opens at 1366 x 768; short ones keep their width.
+    void longNamesDoNotPushTheFiguresOutOfView() {
+        FakeEnv env;
+        env.logIn();
+        desktop::setOverride(QRect(0, 0, 1366, 768));
+        auto s = reportScreen(env);
+        QList<QStringList> rows = kBatchRows;
+        rows[0][1] = QString(120, u'W');
+        rows[1][7] = QStringLiteral("Program Penyakit Tidak Menular (PTM) dan Kesehatan Jiwa Masyarakat");
+        env.fake->queueRows(kBatchCols, rows);
+        s->btTampilkan->click();
+        const StringGrid* g = s->sgData;
+        QCOMPARE(g->colWidth(colOf(s->sgData, "Sediaan")), 230);
+        QCOMPARE(g->colWidth(colOf(s->sgData, "Program")), 130);
+        QVERIFY(g->colWidth(colOf(s->sgData, "Jenis")) < 110);
+        int shown = 0;
+        for (int c = 0; c < g->colCount(); ++c) shown += g->colWidth(c);
+        QVERIFY2(shown <= commands::scaled(1366, commands::find("actLaporan")->width) - 30, qPrintable(QString::number(shown)));
     }
 
     void stockCardNeedsASediaanAndRealDates_data() {
@@ -288,8 +312,10 @@ private slots:
         FakeEnv env;
         env.logIn(QStringLiteral("u-admin"), QStringLiteral("unit-5"));
         auto s = reportScreen(env);
+        QVERIFY(s->stFilter->isVisible());
         choose(s->cbLaporan, 2);
         QCOMPARE(s->stFilter->currentIndex(), 2);
+        QVERIFY(!s->stFilter->isVisible());  // the period alone: no empty row of filters
         typeDate(s->esdAwal, QStringLiteral("01/02/2026"), true);
         typeDate(s->esdAkhir, QStringLiteral("28-2-26"), true);
         env.fake->queueRows(kMutasiCols, kMutasiRows);
@@ -344,7 +370,7 @@ private slots:
         env.fake->clear();
         QTest::mouseClick(s->btExport, Qt::LeftButton);
         CHECK_NO_PROBLEMS(env.seams);
-        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|Stok per Batch.csv|CSV (*.csv)"});
+        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|Stok per Batch.csv|CSV (*.csv);;Excel (*.xlsx)"});
         QCOMPARE(env.seams.messages, QList<Message>{information("Data disimpan ke " + QDir::toNativeSeparators(path))});
         QVERIFY(env.fake->events.isEmpty());  // the file is written from the grid, nothing is read again
         QFile f(path);
@@ -379,13 +405,131 @@ private slots:
         CHECK_NO_PROBLEMS(env.seams);
     }
 
+    // The report saved as an Excel workbook (the file name's suffix chooses it) and read back from the
+    // sheet's XML: the numbers as numbers, the days as dates with a date format, the rest as text exactly as
+    // shown, non-ASCII included; a folder that cannot be written gives a warning and leaves no file.
+    void reportExportsAsATypedWorkbook() {
+        FakeEnv env;
+        env.logIn();
+        auto s = reportScreen(env);
+        env.fake->queueRows(kBatchCols, kBatchRows);
+        s->btTampilkan->click();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("stok ü.xlsx"));
+        env.seams.saveAnswers = {path};
+        QTest::mouseClick(s->btExport, Qt::LeftButton);
+        CHECK_NO_PROBLEMS(env.seams);
+        QCOMPARE(env.seams.messages, QList<Message>{information("Data disimpan ke " + QDir::toNativeSeparators(path))});
+        auto part = [&](const char* name) {
+            QProcess unzip;
+            unzip.start("unzip", {"-p", path, QString::fromLatin1(name)});
+            if (!unzip.waitForFinished(10000)) return QString();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        const QString sheet = part("xl/worksheets/sheet1.xml");
+        const QString shared = part("xl/sharedStrings.xml");
+        const QString styles = part("xl/styles.xml");
+        QVERIFY2(!sheet.isEmpty() && !shared.isEmpty() && !styles.isEmpty(), "the workbook's parts");
+        auto unescape = [](QString t) {
+            return t.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace(
+                "&amp;", "&");
+        };
+        QStringList strings;
+        static const QRegularExpression si("<si><t(?: [^>]*)?>(.*?)</t></si>");
+        for (auto m = si.globalMatch(shared); m.hasNext();) strings << unescape(m.next().captured(1));
+        // each cell: reference -> "s:<text>" (a shared string), "n:<value>" with its style
+        QHash<QString, QString> cells, style;
+        static const QRegularExpression c("<c r=\"([A-Z]+[0-9]+)\"(?: s=\"([0-9]+)\")?(?: t=\"([a-z]+)\")?><v>([^<]*)</v></c>");
+        for (auto m = c.globalMatch(sheet); m.hasNext();) {
+            const auto x = m.next();
+            const bool text = x.captured(3) == "s";
+            cells[x.captured(1)] = text ? "s:" + strings.value(x.captured(4).toInt()) : "n:" + x.captured(4);
+            style[x.captured(1)] = x.captured(2);
+        }
+        // the date style: the cell format whose number format is dd/mm/yyyy
+        static const QRegularExpression fmt("<numFmt numFmtId=\"([0-9]+)\" formatCode=\"dd/mm/yyyy\"/>");
+        const QString dateFmt = fmt.match(styles).captured(1);
+        QVERIFY(!dateFmt.isEmpty());
+        QStringList xfs;
+        const QString cellXfs = styles.section("<cellXfs", 1).section("</cellXfs>", 0, 0);
+        static const QRegularExpression xf("<xf numFmtId=\"([0-9]+)\"");
+        for (auto m = xf.globalMatch(cellXfs); m.hasNext();) xfs << m.next().captured(1);
+        auto isDate = [&](const QString& ref) { return xfs.value(style.value(ref).toInt()) == dateFmt; };
+
+        // header: the shown columns' captions as text
+        QCOMPARE(cells.value("A1"), QString("s:No."));
+        QCOMPARE(cells.value("B1"), QString("s:Sediaan"));
+        QCOMPARE(cells.value("L1"), QString("s:Status ED"));
+        QVERIFY(!cells.contains("M1"));
+        // row 3 (the second record): text, number, date as typed cells
+        QCOMPARE(cells.value("A3"), QString("n:2"));
+        QCOMPARE(cells.value("B3"), QString("s:Vaksin BCG – ÄÖ"));
+        QCOMPARE(cells.value("E3"), QString("s:BCG\\2"));
+        QCOMPARE(cells.value("F3"), QString("n:46143"));  // 01-05-2026 as Excel's day number
+        QVERIFY(isDate("F3"));
+        QVERIFY(!isDate("A3"));
+        QCOMPARE(cells.value("H3"), QString("s:Imunisasi"));
+        QCOMPARE(cells.value("I3"), QString("n:3"));
+        QCOMPARE(cells.value("J3"), QString("n:95000.55"));
+        QCOMPARE(cells.value("K3"), QString("n:285001.65"));
+        QCOMPARE(cells.value("L3"), QString("s:< 3 bulan"));
+        // row 2: quotes kept in text, thousands read as such, an empty cell left empty
+        QCOMPARE(cells.value("B2"), QString("s:Amoksisilin \"500\" mg"));
+        QCOMPARE(cells.value("E2"), QString("s:AMX'01"));
+        QCOMPARE(cells.value("F2"), QString("n:46082"));
+        QCOMPARE(cells.value("I2"), QString("n:1250"));
+        QCOMPARE(cells.value("K2"), QString("n:430125"));
+        QVERIFY(!cells.contains("H2"));
+
+        // a folder that does not exist: a warning, no file, nothing left beside it
+        env.seams.messages.clear();
+        const QString bad = dir.filePath(QStringLiteral("tidak ada/stok.xlsx"));
+        env.seams.saveAnswers = {bad};
+        s->btExport->click();
+        QCOMPARE(env.seams.messages.size(), 1);
+        QCOMPARE(env.seams.messages[0].kind, msg::Kind::Warning);
+        QVERIFY2(env.seams.messages[0].text.startsWith("File tidak dapat disimpan: " + QDir::toNativeSeparators(bad) +
+                                                       "\n"),
+                 qPrintable(env.seams.messages[0].text));
+        QVERIFY(!QFile::exists(bad));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stok ü.xlsx"});
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
+    void cellTypesOfTheWorkbook_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("number");  // empty: no number
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("thousands") << "1.250" << "1250" << QDate();
+        QTest::newRow("rupiah") << "430.125,05" << "430125.05" << QDate();
+        QTest::newRow("negative") << "-3" << "-3" << QDate();
+        QTest::newRow("plain digits") << "125" << "125" << QDate();
+        QTest::newRow("a NIP stays text") << "198503122010012003" << "" << QDate();
+        QTest::newRow("a leading zero stays text") << "00123" << "" << QDate();
+        QTest::newRow("a dose with a point") << "0.5" << "" << QDate();
+        QTest::newRow("broken thousands") << "1.25" << "" << QDate();
+        QTest::newRow("day with dashes") << "29-02-2024" << "" << QDate(2024, 2, 29);
+        QTest::newRow("day with slashes") << "01/03/2026" << "" << QDate(2026, 3, 1);
+        QTest::newRow("no such day") << "30-02-2026" << "" << QDate();
+        QTest::newRow("text") << "SP/1" << "" << QDate();
+    }
+    void cellTypesOfTheWorkbook() {
+        QFETCH(QString, shown);
+        QFETCH(QString, number);
+        QFETCH(QDate, date);
+        const std::optional<double> n = gridexport::numberOf(shown);
+        QCOMPARE(n.has_value(), !number.isEmpty());
+        if (n) QCOMPARE(*n, number.toDouble());
+        QCOMPARE(gridexport::dateOf(shown), date);
+    }
+
     // Every list of the ribbon and every line list has "Export", which saves its own grid under its page
     // caption (characters a file name may not hold become "-").
     void everyListExportsItsGrid_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("kind");  // the line list of a document kind; -1 for the ribbon's screen itself
         for (const commands::Command& c : commands::table())
-            if (c.opens == commands::Opens::Page && c.action != "actLaporan")
+            if (c.opens == commands::Opens::Page && c.action != "actLaporan" && c.action != "actMonitoring")
                 QTest::newRow(qPrintable(c.action)) << c.action << -1;
         for (int k = 0; k < kDocKindCount; ++k)
             QTest::newRow(qPrintable("lines " + QString::number(k))) << QString() << k;
@@ -418,7 +562,7 @@ private slots:
         QCOMPARE(b->text(), QStringLiteral("Export"));
         b->click();
         CHECK_NO_PROBLEMS(env.seams);
-        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|" + gridexport::fileName(caption) + ".csv|CSV (*.csv)"});
+        QCOMPARE(env.seams.saveAsked, QStringList{"Simpan Data|" + gridexport::fileName(caption) + ".csv|CSV (*.csv);;Excel (*.xlsx)"});
         QFile f(dir.filePath("x.csv"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBFH1;H2\r\n\"v;1\";\"v;2\"\r\n"));

@@ -163,7 +163,7 @@ private slots:
         for (const auto& c : commands::table()) actions << c.action;
         QStringList expected;
         for (const Expected& e : kPages) expected << e.action;
-        expected << "actUbahPassword" << "actLaporan";
+        expected << "actUbahPassword" << "actLaporan" << "actMonitoring";
         QCOMPARE(actions, expected);
         const commands::Command* laporan = commands::find("actLaporan");
         QVERIFY(laporan);
@@ -176,6 +176,14 @@ private slots:
         QCOMPARE(pw->caption, QString("Ubah Password"));
         QVERIFY(pw->opens == commands::Opens::Dialog);
         QVERIFY(!commands::find("actAbout"));
+        const commands::Command* monitoring = commands::find("actMonitoring");
+        QVERIFY(monitoring);
+        QCOMPARE(monitoring->screenClass, QString("TfrMonitoring"));
+        QCOMPARE(monitoring->pageCaption, QString("Monitoring"));
+        QCOMPARE(monitoring->group.pane, QString("Laporan"));
+        QCOMPARE(commands::findScreen("TfrMonitoring"), monitoring);
+        QCOMPARE(commands::findScreen("TftPengadaan"), commands::find("actPengadaan"));
+        QVERIFY(!commands::findScreen("TfAboutBox"));
     }
 
     void scaledRoundsHalvesToEven_data() {
@@ -416,7 +424,7 @@ private slots:
                 const QDate from = row->startDate == "01/01/2023" ? QDate(2023, 1, 1) : QDate(2024, 1, 1);
                 if (!awal || dateOf(awal) != from) seen.problems << "esdAwal";
                 if (!akhir || dateOf(akhir) != QDate(2026, 3, 15)) seen.problems << "esdAkhir";
-            } else if (row->opens == commands::Opens::Page) {
+            } else if (row->opens == commands::Opens::Page && action != "actMonitoring") {
                 if (!text("edKeyword").isEmpty()) seen.problems << "edKeyword not empty";
             }
             return int(QDialog::Rejected);
@@ -436,7 +444,8 @@ private slots:
             QCOMPARE(seen.title, QString());
             QCOMPARE(seen.page, row->pageCaption);
             if (seen.filters) {
-                QCOMPARE(seen.calls, 1);  // the filter's one statement, before the showing
+                // the filter's one statement (the dashboard's: one per figure group), before the showing
+                QCOMPARE(seen.calls, action == "actMonitoring" ? 4 : 1);
                 QCOMPARE(env.fake->events.first(), QString("connect"));
                 QCOMPARE(env.fake->events.last(), QString("close"));
             } else {

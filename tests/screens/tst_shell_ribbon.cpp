@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(layoutOf(panes[1]), (QStringList{"Unit (9)", "Sediaan (9)", "Bahan (9)", "Jenis (9)", "Satuan (9)",
                                                   "Program (9)", "Sumber Dana (9)", "PBF (9)", "Principal (9)"}));
         QCOMPARE(layoutOf(panes[2]), (QStringList{"Specimen (5)", "User (4)", "Ubah Password (4)"}));
-        QCOMPARE(layoutOf(panes[3]), (QStringList{"Laporan (11)", "Monitoring (6) disabled"}));
+        QCOMPARE(layoutOf(panes[3]), (QStringList{"Laporan (11)", "Monitoring (6)"}));
         QCOMPARE(layoutOf(panes[4]), (QStringList{"Logout (1)", "Close (0)", "About (16)"}));
         QCOMPARE(m.paneTransaksi, panes[0]);
         QCOMPARE(m.paneAction, panes[4]);
@@ -148,6 +148,7 @@ private slots:
             {m.actUser, "User"},
             {m.actUbahPassword, "Ubah Password"},
             {m.actLaporan, "Laporan"},
+            {m.actMonitoring, "Monitoring"},
             {m.actAbout, "About"},
         };
         QStringList names;
@@ -165,7 +166,8 @@ private slots:
                  (QStringList{"actStokAwal", "actPengadaan", "actAlokasiMasuk", "actReturMasuk", "actAlokasiKeluar",
                               "actReturKeluar", "actMasterUnit", "actMasterSediaan", "actMasterBahan", "actMasterJenis",
                               "actMasterSatuan", "actMasterProgram", "actMasterSumberDana", "actMasterPBF",
-                              "actMasterPrincipal", "actSpecimen", "actUser", "actUbahPassword", "actLaporan", "actAbout"}));
+                              "actMasterPrincipal", "actSpecimen", "actUser", "actUbahPassword", "actLaporan", "actMonitoring",
+                              "actAbout"}));
         QCOMPARE(m.ActionList->findChildren<QAction*>().size(), expected.size());
     }
 
@@ -205,21 +207,6 @@ private slots:
             }
         }
         QCOMPARE(env.seams.shown, QStringList{"TfAboutBox"});  // the one action with a screen here
-        QVERIFY(env.seams.messages.isEmpty());
-        QVERIFY(env.fake->events.isEmpty());
-    }
-
-    void monitoringButtonNeverReacts() {
-        FakeEnv env;
-        TfMain& m = *env.main;
-        for (const char* caption : {"Monitoring"}) {
-            RibbonButton* b = buttonOf(m.paneLaporan, caption);
-            QVERIFY(b);
-            QVERIFY(!b->isEnabled());
-            QTest::mouseClick(b, Qt::LeftButton);
-            b->click();
-        }
-        QVERIFY(env.seams.shown.isEmpty());
         QVERIFY(env.seams.messages.isEmpty());
         QVERIFY(env.fake->events.isEmpty());
     }

@@ -15,6 +15,7 @@
 #include "server/resultset.h"
 #include "services/operation.h"
 #include "transactions/cetak.h"
+#include "transactions/kinds.h"
 #include "testkit.h"
 #include "widgets/stringgrid.h"
 
@@ -61,7 +62,8 @@ QList<Row> stokBatch(const QString& unit, const QString& keyword, const QString&
                                                    {"var_jenis", ""},
                                                    {"var_sumberdana", ""},
                                                    {"var_program", ""},
-                                                   {"var_status_ed", state}});
+                                                   {"var_status_ed", state},
+                                                   {"var_hari", QDate::currentDate().toString(Qt::ISODate)}});
 }
 QList<Row> kartu(const QString& unit, const QString& sediaan, const QString& batch, const QString& from,
                  const QString& to) {
@@ -88,6 +90,11 @@ qint64 balance(const QString& unit, const QString& sediaan, const QString& batch
                   " AND stok_sediaan = " + lit(sediaan);
     if (!batch.isEmpty()) sql += " AND stok_batch = CONVERT(" + lit(batch) + " USING utf8mb4) COLLATE utf8mb4_nopad_bin";
     return rootSql("SET NAMES utf8mb4; " + sql).value(0).toLongLong();
+}
+
+// The balance table's figure of a unit's sediaan over every batch.
+qint64 balanceOfSediaan(const QString& unit, const QString& sediaan) {
+    return balance(unit, sediaan);
 }
 
 // What the approved documents moved before a day, counted straight from the lines.
@@ -224,6 +231,110 @@ bool setStatus(const QString& doc, const QString& status, const QString& session
                     {{"var_uuid", doc}, {"var_index", status}, {"var_admin", session}});
         q.execSql();
     });
+}
+
+// ---- the dashboard ----
+
+QString today() {
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+QList<Row> monitoring(const char* procedure, const QString& unit) {
+    const QString name = QString::fromLatin1(procedure);
+    const QString text = name == "monitoring_stok_habis" ? "CALL `" + name + "`(:var_unit) "
+                                                         : "CALL `" + name + "`(:var_unit, :var_hari) ";
+    if (name == "monitoring_stok_habis") return call(text, {{"var_unit", unit}});
+    return call(text, {{"var_unit", unit}, {"var_hari", today()}});
+}
+
+// Every figure of a unit's dashboard equals what the list or report behind it shows: the waiting documents
+// of each kind are the kind's list with the status filter "0,1", the expired and expiring batches the rows
+// of "Stok per Batch" in that state, the sediaan out of stock the rows of "Stok Habis", and each month's
+// values the totals "Masuk (Rp)" and "Keluar (Rp)" of that month's "Mutasi Persediaan". Returns the figures
+// as text for comparisons between calls.
+QStringList checkDashboard(const QString& unit, QStringList* mismatches = nullptr) {
+    QStringList figures, found;
+    // each mismatch is named; without a list to take them, the first fails the test
+    auto same = [&](const auto& got, const auto& want, const char* what) {
+        if (got == want) return true;
+        found << QString::fromLatin1(what) + " of " + unit;
+        if (!mismatches) QTest::qFail(qPrintable(found.last()), __FILE__, __LINE__);
+        return false;
+    };
+    [&] {
+        const QList<Row> docs = monitoring("monitoring_dokumen", unit);
+        if (!same(docs.size(), kDocKindCount, "the number of kinds")) return;
+        for (int k = 0; k < kDocKindCount; ++k) {
+            const DocKind& kind = docKind(DocKindId(k));
+            const Row& r = docs[k];
+            same(r.value("kode"), kind.code, "the kind's code");
+            const QList<Row> list = call(docsql::list(kind), {{"var_unit", unit},
+                                                                {"var_nosbbk", ""},
+                                                                {"var_keterangan", ""},
+                                                                {"var_dstart", "1900-01-01"},
+                                                                {"var_dend", "2999-12-31"},
+                                                                {"var_status_trans", "0,1"}});
+            same(n(r, "jumlah"), qint64(list.size()), "the waiting documents against the list");
+            const QString oldest = rootSql("SELECT IFNULL(DATE_FORMAT(MIN(trans_tanggal), '%Y-%m-%d'), '') FROM "
+                                           "trans_master WHERE trans_status IN ('0', '1') AND trans_unit = " +
+                                           lit(unit) + " AND trans_kode = " + lit(kind.code))
+                                       .value(0);
+            same(r.value("tertua_iso"), oldest, "the oldest waiting document");
+            if (!oldest.isEmpty())
+                same(n(r, "umur_hari"),
+                         std::max<qint64>(0, QDate::fromString(oldest, Qt::ISODate).daysTo(QDate::currentDate())), "the oldest's age");
+            figures << r.value("kode") + "=" + r.value("jumlah") + "/" + r.value("tertua");
+        }
+        const QList<Row> ed = monitoring("monitoring_kedaluwarsa", unit);
+        if (!same(ed.size(), 2, "the expiry rows")) return;
+        for (int i = 0; i < 2; ++i) {
+            same(ed[i].value("status_ed"), kExpiryStates[i], "the expiry state");
+            const QList<Row> batches = stokBatch(unit, "", kExpiryStates[i]);
+            qint64 value = 0, quantity = 0;
+            for (const Row& b : batches) {
+                value += cents(b, "nilai");
+                quantity += n(b, "jumlah");
+            }
+            same(n(ed[i], "batch"), qint64(batches.size()), "the batches of the expiry state");
+            same(n(ed[i], "jumlah"), quantity, "the quantity of the expiry state");
+            same(cents(ed[i], "nilai"), value, "the value of the expiry state");
+            figures << kExpiryStates[i] + "=" + ed[i].value("batch") + "/" + ed[i].value("nilai");
+        }
+        const QList<Row> habis = monitoring("monitoring_stok_habis", unit);
+        if (!same(habis.size(), 1, "the out-of-stock row")) return;
+        const QList<Row> habisList =
+            call(reportSpecs()[size_t(ReportId::StokHabis)].statement(), {{"var_unit", unit}, {"var_keyword", ""}});
+        same(n(habis[0], "jumlah"), qint64(habisList.size()), "the sediaan out of stock against their report");
+        for (const Row& h : habisList) {
+            same(balanceOfSediaan(unit, h.value("sediaan_uuid")), 0, "an out-of-stock sediaan's balance");
+            // out of stock since the unit's last approved document that moved it (there is one)
+            same(h.value("habis_sejak").isEmpty(), false, "habis_sejak filled");
+            same(h.value("habis_sejak"),
+                     rootSql("SELECT IFNULL(DATE_FORMAT(MAX(m.trans_tanggal), '%d-%m-%Y'), '') FROM trans_detail d "
+                             "JOIN trans_master m ON m.trans_uuid = d.transd_trans_uuid WHERE m.trans_status = '2' "
+                             "AND m.trans_unit = " + lit(unit) + " AND d.transd_sediaan = " + lit(h.value("sediaan_uuid")))
+                         .value(0), "the day it ran out");
+        }
+        figures << "habis=" + habis[0].value("jumlah");
+
+        const QList<Row> months = monitoring("monitoring_nilai_bulanan", unit);
+        if (!same(months.size(), 12, "the months")) return;
+        const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+        for (int i = 0; i < 12; ++i) {
+            const QDate m = first.addMonths(i - 11);
+            same(months[i].value("bulan"), m.toString(Qt::ISODate), "the month");
+            qint64 in = 0, out = 0;
+            for (const Row& r : mutasi(unit, m.toString(Qt::ISODate), m.addMonths(1).addDays(-1).toString(Qt::ISODate))) {
+                in += cents(r, "masuk_rp");
+                out += cents(r, "keluar_rp");
+            }
+            same(cents(months[i], "masuk"), in, "the month's value received against its movement report");
+            same(cents(months[i], "keluar"), out, "the month's value issued against its movement report");
+            figures << months[i].value("bulan") + "=" + months[i].value("masuk") + "/" + months[i].value("keluar");
+        }
+    }();
+    if (mismatches) *mismatches = found;
+    return figures;
 }
 
 }  // namespace
@@ -417,6 +528,77 @@ private slots:
     }
 
     // The whole flow through the screen: the filter typed, one call, the rows of the unit in the grid.
+    // On the demo data, for every unit: each figure of the dashboard is what the list or report behind it
+    // shows.
+    void dashboardFiguresMatchTheReportsOnTheDemo() {
+        RealEnv env;
+        const QStringList units = rootSql("SELECT unit_uuid FROM unit WHERE unit_nama NOT REGEXP '[0-9]' ORDER BY 1");
+        QVERIFY(units.size() >= 3);
+        int waiting = 0, habis = 0, moved = 0;
+        for (const QString& u : units) {
+            // other tests change the demo's documents at the same time: a unit is read again (up to three
+            // times) when a figure and its report were read on either side of such a change
+            QStringList f, mismatches;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                f = checkDashboard(u, &mismatches);
+                if (mismatches.isEmpty()) break;
+            }
+            QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join("; ")));
+            for (const QString& x : f) {
+                if (x.contains("_") && !x.contains("=0/")) ++waiting;
+                if (x.startsWith("habis=") && x != "habis=0") ++habis;
+                if (x.startsWith(QString::number(QDate::currentDate().year())) && !x.endsWith("=0.00/0.00")) ++moved;
+            }
+        }
+        // the demo has documents waiting, sediaan out of stock and months with movements
+        QVERIFY(waiting > 0);
+        QVERIFY(habis > 0);
+        QVERIFY(moved > 0);
+        CHECK_NO_PROBLEMS(env.seams);
+        QVERIFY(env.seams.messages.isEmpty());
+    }
+
+    // After changes the figures follow: a procurement of this month approved raises this month's value
+    // received by its value and takes it from the waiting ones; an expired and an expiring batch count
+    // with their value; the other unit's figures do not move.
+    void dashboardFiguresFollowTheChanges() {
+        RealEnv env;
+        const QStringList pkmBefore = checkDashboard(fx.pkm);
+        const QString day = QDate::currentDate().toString(Qt::ISODate) + " 01:01:01";
+        const QString doc = addDoc("pengadaan", fx.gudang, day, "SP/M", {{"M1", "'2033-03-03'", 4, "1234.56"},
+                                                                         {"M2", "CURDATE()", 2, "0.05"},
+                                                                         {"M3", "CURDATE() + INTERVAL 2 MONTH", 1, "7.00"}});
+        const QStringList before = checkDashboard(fx.gudang);
+        const QList<Row> waitingBefore = monitoring("monitoring_dokumen", fx.gudang);
+        const QList<Row> monthsBefore = monitoring("monitoring_nilai_bulanan", fx.gudang);
+        const QList<Row> edBefore = monitoring("monitoring_kedaluwarsa", fx.gudang);
+        QVERIFY(n(waitingBefore[1], "jumlah") >= 1);
+        QVERIFY(setStatus(doc, "2", fx.sesiGudang));
+        const QStringList after = checkDashboard(fx.gudang);
+        QVERIFY(after != before);
+        const QList<Row> waitingAfter = monitoring("monitoring_dokumen", fx.gudang);
+        QCOMPARE(n(waitingAfter[1], "jumlah"), n(waitingBefore[1], "jumlah") - 1);
+        const QList<Row> monthsAfter = monitoring("monitoring_nilai_bulanan", fx.gudang);
+        QCOMPARE(cents(monthsAfter[11], "masuk"), cents(monthsBefore[11], "masuk") + 4 * 123456 + 2 * 5 + 700);
+        QCOMPARE(cents(monthsAfter[11], "keluar"), cents(monthsBefore[11], "keluar"));
+        // M2 expires today: not yet expired, within 3 months, as M3
+        const QList<Row> edAfter = monitoring("monitoring_kedaluwarsa", fx.gudang);
+        QCOMPARE(n(edAfter[0], "batch"), n(edBefore[0], "batch"));
+        QCOMPARE(n(edAfter[1], "batch"), n(edBefore[1], "batch") + 2);
+        QCOMPARE(cents(edAfter[1], "nilai"), cents(edBefore[1], "nilai") + 2 * 5 + 700);
+        // back to draft: the figures are as they were
+        QVERIFY(setStatus(doc, "0", fx.sesiGudang));
+        QCOMPARE(checkDashboard(fx.gudang), before);
+        QCOMPARE(checkDashboard(fx.pkm), pkmBefore);
+        // a day that is no date is refused
+        env.seams.messages.clear();
+        QVERIFY(call("CALL `monitoring_dokumen`(:var_unit, :var_hari) ", {{"var_unit", fx.gudang}, {"var_hari", "2026-02-30"}})
+                    .isEmpty());
+        QCOMPARE(env.seams.messages.size(), 1);
+        QCOMPARE(env.seams.messages[0].text, QStringLiteral("Tanggal hari ini tidak valid!"));
+        CHECK_NO_PROBLEMS(env.seams);
+    }
+
     void stockPerBatchThroughTheScreen() {
         RealEnv env;
         TfMain& m = *env.main;
