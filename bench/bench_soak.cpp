@@ -59,6 +59,10 @@ const char* failureName(Failure f) {
             return "too long";
         case Failure::BadText:
             return "bad text";
+        case Failure::TlsRefused:
+            return "TLS certificate refused";
+        case Failure::TlsMissing:
+            return "TLS missing on the server";
     }
     return "?";
 }
