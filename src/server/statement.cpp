@@ -66,6 +66,7 @@ bool onlyReads(const QString& text) {
     for (const char* suffix : {"_tampildata", "_ambildata", "_cekstatus", "_cek_passlama"}) {
         if (p.endsWith(QLatin1String(suffix))) return true;
     }
-    return p.startsWith(QLatin1String("pilih")) || p.startsWith(QLatin1String("laporan_")) || p == QLatin1String("login_cek") ||
+    return p.startsWith(QLatin1String("pilih")) || p.startsWith(QLatin1String("laporan_")) ||
+           p.startsWith(QLatin1String("monitoring_")) || p == QLatin1String("login_cek") ||
            p.startsWith(QLatin1String("app_version_cek"));
 }

@@ -194,8 +194,15 @@ QString stockTrip(const QString& proc, const QString& param, const QString& valu
         const QList<Row> lines = withValue(rows, "baris", "baris");
         return lines.size() == 1 ? lines[0].value("batch") : QStringLiteral("<%1 lines>").arg(lines.size());
     }
+    if (proc == "laporan_stok_habis") {
+        // Out of stock after its approved receipt: the balance used up (as an issue would leave it).
+        rootSql("UPDATE stok SET stok_jumlah = 0 WHERE stok_sediaan = " + sqlString(sediaan));
+        const QList<Row> found = withValue(call(proc, {{"var_unit", w.unit}, {"var_keyword", value}}), "sediaan_nama", value);
+        return found.size() == 1 ? found[0].value("sediaan_nama") : QStringLiteral("<%1 rows>").arg(found.size());
+    }
     Values f{{"var_unit", w.unit}, {"var_keyword", byName ? value : sediaanName}, {"var_jenis", byKind ? value : ""},
-             {"var_sumberdana", byFund ? value : ""}, {"var_program", byProgram ? value : ""}, {"var_status_ed", ""}};
+             {"var_sumberdana", byFund ? value : ""}, {"var_program", byProgram ? value : ""}, {"var_status_ed", ""},
+             {"var_hari", QDate::currentDate().toString("yyyy-MM-dd")}};
     const QList<Row> rows = call(proc, f);
     const QString col = byName ? "sediaan_nama" : byKind ? "jenis_nama" : byFund ? "dana_nama" : "program_nama";
     const QList<Row> found = withValue(rows, col, value);
@@ -333,6 +340,7 @@ const QList<TextParam>& textParams() {
         for (const QString& p : QStringList{"var_keyword", "var_jenis", "var_sumberdana", "var_program"})
             t << TextParam{"laporan_stok_batch", p, kName, stockTrip};
         t << TextParam{"laporan_kartu_stok", "var_batch", kNumber, stockTrip};
+        t << TextParam{"laporan_stok_habis", "var_keyword", kName, stockTrip};
         return t;
     }();
     return table;
@@ -349,7 +357,7 @@ const QHash<QString, QString>& otherParams() {
         // the session key of the login record
         {"var_admin", "session"}, {"var_user", "session or NIP typed in digits"},
         // dates from date edits
-        {"var_tanggal", "date"}, {"var_dstart", "date"}, {"var_dend", "date"}, {"var_sed_ed", "date"},
+        {"var_tanggal", "date"}, {"var_dstart", "date"}, {"var_dend", "date"}, {"var_sed_ed", "date"}, {"var_hari", "date"},
         // numbers from number boxes
         {"var_sed_qty", "number"}, {"var_sed_hargasatuan", "number"}, {"var_atribusi", "number"}, {"var_dosis", "number"},
         // codes of combos, check boxes and menus

@@ -167,6 +167,7 @@ private slots:
         QTest::newRow("lookup") << callText("pilihSediaan_unit_Now", {"var_unit"}) << true;
         QTest::newRow("report") << callText("laporan_kartu_stok", {"var_unit", "var_sediaan"}) << true;
         QTest::newRow("printed document") << callText("laporan_cetak_dokumen", {"var_uuid"}) << true;
+        QTest::newRow("dashboard figure") << callText("monitoring_dokumen", {"var_unit", "var_hari"}) << true;
         QTest::newRow("status read") << callText("trans_master_cekstatus", {"var_trans"}) << true;
         QTest::newRow("password check") << callText("master_user_cek_passlama", {"var_uuid"}) << true;
         QTest::newRow("login") << callText("login_cek", {"var_user", "var_pass"}) << true;
