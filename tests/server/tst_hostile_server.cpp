@@ -195,8 +195,10 @@ QString stockTrip(const QString& proc, const QString& param, const QString& valu
         return lines.size() == 1 ? lines[0].value("batch") : QStringLiteral("<%1 lines>").arg(lines.size());
     }
     if (proc == "laporan_stok_habis") {
-        // Out of stock after its approved receipt: the balance used up (as an issue would leave it).
-        rootSql("UPDATE stok SET stok_jumlah = 0 WHERE stok_sediaan = " + sqlString(sediaan));
+        // Out of stock: an approved issue takes the whole receipt.
+        const QString out = newDocument(docKind(DocKindId::AlokasiKeluar), w.fresh("Keluar"));
+        call("transaksi_detail_tambah", lineValues(out, sediaan, batch));
+        call("trans_master_updatestatus", {{"var_uuid", out}, {"var_index", "2"}, {"var_admin", w.admin}});
         const QList<Row> found = withValue(call(proc, {{"var_unit", w.unit}, {"var_keyword", value}}), "sediaan_nama", value);
         return found.size() == 1 ? found[0].value("sediaan_nama") : QStringLiteral("<%1 rows>").arg(found.size());
     }
