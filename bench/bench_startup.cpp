@@ -6,6 +6,7 @@
 // check, a server call, is left out: it runs after the window is up.
 //   build/bench/bench_startup [runs]
 #include <QApplication>
+#include <QLabel>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
@@ -27,13 +28,15 @@ qint64 monotonicNs() {
 
 // One start: the child prints the milliseconds from `startedNs` (taken by the parent just before it started
 // the process) to the window shown.
-int child(int argc, char** argv, bool program, qint64 startedNs) {
+int child(int argc, char** argv, const QByteArray& mode, qint64 startedNs) {
     QApplication app(argc, argv);
     std::unique_ptr<startup::Program> p;
     QWidget minimal;
-    if (program) {
+    if (mode == "program") {
         p = std::make_unique<startup::Program>(Tdm::builtInParams(), false);
     } else {
+        // "label": the same window with one line of text, so the font system starts as it must for any text
+        if (mode == "label") (new QLabel(QStringLiteral("Username"), &minimal))->move(20, 20);
         minimal.showMaximized();
     }
     QTimer::singleShot(0, &app, [&] {
@@ -56,17 +59,18 @@ double start(const char* self, const char* mode) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 3) return child(argc, argv, qstrcmp(argv[1], "program") == 0, QByteArray(argv[2]).toLongLong());
+    if (argc == 3) return child(argc, argv, QByteArray(argv[1]), QByteArray(argv[2]).toLongLong());
     const int runs = argc > 1 ? atoi(argv[1]) : 21;
-    std::vector<double> program, minimal;
+    std::vector<double> program, minimal, label;
     start(argv[0], "program");  // the first start reads the files from disk
     for (int i = 0; i < runs; ++i) {
         program.push_back(start(argv[0], "program"));
         minimal.push_back(start(argv[0], "minimal"));
+        label.push_back(start(argv[0], "label"));
     }
-    const double a = bench::median(program), b = bench::median(minimal);
+    const double a = bench::median(program), b = bench::median(minimal), c = bench::median(label);
     printf("start-up to the window shown, median of %d starts each: minimal Qt window %.1f ms, the program %.1f ms, "
-           "ratio %.2f (target 1.5)\n",
-           runs, b, a, a / b);
+           "ratio %.2f (target 1.5); the minimal window with one label %.1f ms (program / it %.2f)\n",
+           runs, b, a, a / b, c, a / c);
     return 0;
 }
