@@ -87,6 +87,18 @@ void choose(QComboBox* box, int index) {
     for (int i = 0; i < index; ++i) QTest::keyClick(box, Qt::Key_Down);
 }
 
+// Export to `bad` (a path that cannot be written): one warning naming the file with the reason beneath, and
+// no file there.
+void exportRefused(FakeEnv& env, TfrLaporan& s, const QString& bad) {
+    env.seams.messages.clear();
+    env.seams.saveAnswers = {bad};
+    s.btExport->click();
+    QCOMPARE(env.seams.messages.size(), 1);
+    QCOMPARE(env.seams.messages[0].kind, msg::Kind::Warning);
+    QVERIFY2(env.seams.messages[0].text.startsWith("File tidak dapat disimpan: " + QDir::toNativeSeparators(bad) + "\n"),
+             qPrintable(env.seams.messages[0].text));
+    QVERIFY(!QFile::exists(bad));
+}
 }  // namespace
 
 class TestReports : public QObject {
@@ -393,15 +405,8 @@ private slots:
         QVERIFY(env.seams.messages.isEmpty());
 
         // a folder that does not exist
-        const QString bad = dir.filePath(QStringLiteral("tidak ada/stok.csv"));
-        env.seams.saveAnswers = {bad};
-        s->btExport->click();
-        QCOMPARE(env.seams.messages.size(), 1);
-        QCOMPARE(env.seams.messages[0].kind, msg::Kind::Warning);
-        QVERIFY2(env.seams.messages[0].text.startsWith("File tidak dapat disimpan: " + QDir::toNativeSeparators(bad) +
-                                                       "\n"),
-                 qPrintable(env.seams.messages[0].text));
-        QVERIFY(!QFile::exists(bad));
+        exportRefused(env, *s, dir.filePath(QStringLiteral("tidak ada/stok.csv")));
+        if (QTest::currentTestFailed()) return;
         CHECK_NO_PROBLEMS(env.seams);
     }
 
@@ -482,16 +487,8 @@ private slots:
         QVERIFY(!cells.contains("H2"));
 
         // a folder that does not exist: a warning, no file, nothing left beside it
-        env.seams.messages.clear();
-        const QString bad = dir.filePath(QStringLiteral("tidak ada/stok.xlsx"));
-        env.seams.saveAnswers = {bad};
-        s->btExport->click();
-        QCOMPARE(env.seams.messages.size(), 1);
-        QCOMPARE(env.seams.messages[0].kind, msg::Kind::Warning);
-        QVERIFY2(env.seams.messages[0].text.startsWith("File tidak dapat disimpan: " + QDir::toNativeSeparators(bad) +
-                                                       "\n"),
-                 qPrintable(env.seams.messages[0].text));
-        QVERIFY(!QFile::exists(bad));
+        exportRefused(env, *s, dir.filePath(QStringLiteral("tidak ada/stok.xlsx")));
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stok ü.xlsx"});
         CHECK_NO_PROBLEMS(env.seams);
     }
