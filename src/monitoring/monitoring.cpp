@@ -125,7 +125,10 @@ TfrMonitoring::TfrMonitoring(QWidget* parent) : PageScreen(parent) {
     connect(btTigaBulan, &QPushButton::clicked, this, [this] { openExpiry(false); });
     connect(btStokHabis, &QPushButton::clicked, this, &TfrMonitoring::openOutOfStock);
     // a month's bar opens that month's movement report
-    connect(series_, &QBarSeries::clicked, this, [this](int index, QBarSet*) { openMonth(index); });
+    // Queued: the month's screen opens once the click is over, since reading the figures again when it closes
+    // replaces the bars, the clicked one among them, which the chart still uses for the rest of the click.
+    connect(
+        series_, &QBarSeries::clicked, this, [this](int index, QBarSet*) { openMonth(index); }, Qt::QueuedConnection);
     showFigures();
 }
 

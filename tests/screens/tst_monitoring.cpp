@@ -213,6 +213,7 @@ private slots:
             const QPointF value(month - 0.125, s->bsMasuk->at(month) / 2);
             const QPointF scene = chart->mapToScene(chart->mapToPosition(value, chart->series().first()));
             QTest::mouseClick(s->chNilai->viewport(), Qt::LeftButton, {}, s->chNilai->mapFromScene(scene));
+            QCoreApplication::processEvents();  // the month's screen opens once the click is over
         } else {
             auto* b = s->findChild<QPushButton*>(figure);
             QVERIFY(b);
